@@ -1,0 +1,120 @@
+# Test helpers.
+#
+#   orb_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [NATIVE_ONLY])
+#       A GoogleTest executable, one ctest entry. In the Windows build it runs
+#       under 32-bit Wine (label "wine"); NATIVE_ONLY leaves it out there (for
+#       tests that need POSIX tools).
+#   orb_gui_test(NAME COMMAND ... [SCREEN WxHxD] [LABELS ...] [DEPENDS target...])
+#       A command run under its own Xvfb server (label "gui"); in the Windows
+#       build it also gets the Wine prefix (label "wine").
+#   orb_fuzz_target(NAME SOURCES ... [DEPS ...] [SECONDS n] [CORPUS dir])
+#       A libFuzzer target (ORB_FUZZ builds only), run by ctest for a fixed time
+#       (label "fuzz").
+#   orb_benchmark(NAME SOURCES ... [DEPS ...])
+#       A Google Benchmark program (ORB_BENCH builds only), run by bench/run.
+
+set(ORB_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships GoogleTest's sources; build them with the cross compiler.
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+if(WIN32)
+  # One throwaway 32-bit prefix per test run, made by the first test and
+  # shut down by the last.
+  set(ORB_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(ORB_WINE_RUN ${ORB_CMAKE_DIR}/wine-run ${ORB_WINEPREFIX})
+  add_test(NAME wine-prefix-create COMMAND ${ORB_CMAKE_DIR}/wine-prefix create ${ORB_WINEPREFIX})
+  add_test(NAME wine-prefix-stop COMMAND ${ORB_CMAKE_DIR}/wine-prefix stop ${ORB_WINEPREFIX})
+  set_tests_properties(wine-prefix-create PROPERTIES FIXTURES_SETUP wine LABELS wine)
+  set_tests_properties(wine-prefix-stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+endif()
+
+function(orb_test name)
+  cmake_parse_arguments(ARG "NATIVE_ONLY" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(WIN32 AND ARG_NATIVE_ONLY)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock orb_warnings)
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${ORB_WINE_RUN} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS "wine;${ARG_LABELS}" FIXTURES_REQUIRED wine)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endif()
+endfunction()
+
+function(orb_gui_test name)
+  cmake_parse_arguments(ARG "" "SCREEN" "COMMAND;LABELS;DEPENDS" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1024x768x24)
+  endif()
+  set(labels gui ${ARG_LABELS})
+  set(command ${ORB_CMAKE_DIR}/xvfb-run-test ${ARG_SCREEN})
+  if(WIN32)
+    list(APPEND command ${ORB_WINE_RUN})
+    list(APPEND labels wine)
+  endif()
+  add_test(NAME ${name} COMMAND ${command} ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK xvfb)
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
+if(ORB_FUZZ)
+  add_custom_target(orb_fuzzers)
+endif()
+
+function(orb_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SECONDS;CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ORB_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 30)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} orb_warnings)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(orb_fuzzers ${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  set(seeds)
+  if(ARG_CORPUS)
+    set(seeds ${ARG_CORPUS})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${ORB_CMAKE_DIR}/fuzz-run ${ARG_SECONDS} ${corpus} $<TARGET_FILE:${name}> ${seeds})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
+
+if(ORB_BENCH)
+  find_package(benchmark REQUIRED)
+  add_custom_target(orb_benchmarks)
+endif()
+
+function(orb_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ORB_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} orb_bench_main orb_warnings)
+  add_dependencies(orb_benchmarks ${name})
+endfunction()
