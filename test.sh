@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test: the native build (unit tests and
 # screen tests under Xvfb), an ASan+UBSan build, the libFuzzer targets for a
-# fixed time, and the 32-bit Windows build under Wine. Installs what is
+# fixed time, and the 32-bit Windows build with its tests under Wine. Installs what is
 # missing first.
 #   ./test.sh           everything (what CI runs)
 #   ./test.sh --quick   the native unit tests only
@@ -39,8 +39,17 @@ step "libFuzzer targets"
 configure_and_build fuzz
 ctest --preset fuzz -j "$jobs"
 
-step "32-bit Windows build, tests under Wine"
+step "32-bit Windows build (the shipped programs)"
 configure_and_build windows
-ctest --preset windows -j "$jobs"
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  step "Windows tests under 32-bit Wine"
+  ctest --preset windows -j "$jobs"
+else
+  # 32-bit Wine needs a kernel that runs 32-bit programs; without one the
+  # same sources are built for 64-bit Windows and tested under 64-bit Wine.
+  step "this kernel cannot run 32-bit programs: Windows tests on a 64-bit build under 64-bit Wine"
+  configure_and_build windows64
+  ctest --preset windows64 -j "$jobs"
+fi
 
 step "all tests passed"

@@ -20,20 +20,19 @@ if(CMAKE_CROSSCOMPILING)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-  add_library(GTest::gmock ALIAS gmock)
 else()
   find_package(GTest REQUIRED)
 endif()
 
 if(WIN32)
-  # One throwaway 32-bit prefix per test run, made by the first test and
+  # One throwaway prefix (32- or 64-bit, as the build) per test run, made by the first test and
   # shut down by the last.
   set(ORB_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  set(ORB_WINE_RUN ${ORB_CMAKE_DIR}/wine-run ${ORB_WINEPREFIX})
-  add_test(NAME wine-prefix-create COMMAND ${ORB_CMAKE_DIR}/wine-prefix create ${ORB_WINEPREFIX})
-  add_test(NAME wine-prefix-stop COMMAND ${ORB_CMAKE_DIR}/wine-prefix stop ${ORB_WINEPREFIX})
+  set(ORB_WINE_RUN ${ORB_CMAKE_DIR}/wine-run ${ORB_WINEARCH} ${ORB_WINEPREFIX})
+  add_test(NAME wine-prefix-create
+    COMMAND ${ORB_CMAKE_DIR}/wine-prefix create ${ORB_WINEARCH} ${ORB_WINEPREFIX})
+  add_test(NAME wine-prefix-stop
+    COMMAND ${ORB_CMAKE_DIR}/wine-prefix stop ${ORB_WINEARCH} ${ORB_WINEPREFIX})
   set_tests_properties(wine-prefix-create PROPERTIES FIXTURES_SETUP wine LABELS wine)
   set_tests_properties(wine-prefix-stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 endif()

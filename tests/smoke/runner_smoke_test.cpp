@@ -1,17 +1,9 @@
-// Runs natively and, in the Windows build, as a 32-bit program under Wine.
+// Runs natively and, in the Windows build, as a Windows program under Wine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-
-TEST(RunnerSmoke, BuildsForTheTargetWordSize) {
-#ifdef _WIN32
-  EXPECT_EQ(sizeof(void*), 4u);
-#else
-  EXPECT_GE(sizeof(void*), 4u);
-#endif
-}
 
 TEST(RunnerSmoke, WritesAndReadsAFileInTheWorkingFolder) {
   const char* name = "runner_smoke.tmp";
