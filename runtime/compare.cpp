@@ -1,0 +1,74 @@
+#include "runtime/compare.h"
+
+#include "runtime/error.h"
+
+namespace rt {
+namespace {
+
+bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+bool TextEquals(std::string_view left, std::string_view right, Equality equality) {
+  if (equality == Equality::kExact) return left == right;
+  return left.substr(0, right.size()) == right;
+}
+
+bool ValuesEqual(const Value& left, const Value& right, Equality equality) {
+  if (left.type() != right.type()) {
+    if (left.is_empty() || right.is_empty()) return false;
+    const Value answer = RaiseError(
+        BaseError(kGenArgument, kSubCompareTypes, "Argument error", "==", {left, right}));
+    return answer.is_logical() && answer.logical();
+  }
+  switch (left.type()) {
+    case Type::kEmpty: return true;
+    case Type::kText: return TextEquals(left.text(), right.text(), equality);
+    case Type::kNumber: return left.number() == right.number();
+    case Type::kDate: return left.date() == right.date();
+    case Type::kLogical: return left.logical() == right.logical();
+    case Type::kArray:
+    case Type::kBlock: return left.SameReference(right);
+  }
+  return false;
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size() && IsLeadingSpace(text[begin])) ++begin;
+  size_t end = text.size();
+  while (end > begin && text[end - 1] == ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string TrimmedUpper(std::string_view text) { return UpperCased(Trimmed(text)); }
+
+bool IsBlank(std::string_view text) {
+  for (char c : text) {
+    if (!IsLeadingSpace(c)) return false;
+  }
+  return true;
+}
+
+bool IsEmpty(const Value& value) {
+  switch (value.type()) {
+    case Type::kEmpty: return true;
+    case Type::kText: return IsBlank(value.text());
+    case Type::kNumber: return value.number() == 0;
+    case Type::kDate: return value.date().empty();
+    case Type::kLogical: return !value.logical();
+    case Type::kArray: return value.Len() == 0;
+    case Type::kBlock: return false;
+  }
+  return false;
+}
+
+}  // namespace rt

@@ -1,0 +1,84 @@
+#include "runtime/error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace rt {
+namespace {
+
+ErrorHook& InstalledHook() {
+  static ErrorHook hook;
+  return hook;
+}
+
+int nesting = 0;
+
+// Built at start-up: raising it later must not need memory.
+const Error kOutOfMemory = BaseError(kGenMemory, kSubOutOfMemory, "Not enough memory", "");
+
+std::string Describe(const Error& error) {
+  std::string line = error.subsystem.is_text() ? error.subsystem.text() : std::string("???");
+  line += '/';
+  line += error.sub_code.is_number() ? NumberText(error.sub_code.number()) : std::string("???");
+  if (error.description.is_text()) line += " " + error.description.text();
+  if (error.file_name.is_text() && !error.file_name.text().empty()) {
+    line += ": " + error.file_name.text();
+  } else if (error.operation.is_text() && !error.operation.text().empty()) {
+    line += ": " + error.operation.text();
+  }
+  if (error.os_code != 0) line += " (OS error " + std::to_string(error.os_code) + ")";
+  return line;
+}
+
+[[noreturn]] void Exit(std::string_view line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "orbenta: %.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+  // No exit handlers: the error may sit deep inside operations whose state
+  // static destructors would tear down under them.
+  std::_Exit(1);
+}
+
+// Counts one nesting level of the hook for as long as it runs.
+class NestingGuard {
+ public:
+  NestingGuard() { ++nesting; }
+  ~NestingGuard() { --nesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+}  // namespace
+
+Error BaseError(int gen_code, int sub_code, std::string_view description,
+                std::string_view operation, std::vector<Value> args) {
+  Error error;
+  error.subsystem = kSubsystemBase;
+  error.gen_code = gen_code;
+  error.sub_code = sub_code;
+  error.description = description;
+  error.operation = operation;
+  error.args = std::move(args);
+  return error;
+}
+
+ErrorHook SetErrorHook(ErrorHook hook) { return std::exchange(InstalledHook(), std::move(hook)); }
+
+Value RaiseError(const Error& error) {
+  const ErrorHook& hook = InstalledHook();
+  if (!hook) Exit("run-time error before an error handler was installed: " + Describe(error));
+  if (nesting >= kMaxErrorNesting) {
+    Exit("run-time error inside the error handler, nested " + std::to_string(nesting) +
+         " deep; giving up: " + Describe(error));
+  }
+  NestingGuard guard;
+  return hook(error);
+}
+
+Value RaiseOutOfMemory() { return RaiseError(kOutOfMemory); }
+
+void FatalError(std::string_view what) { Exit("fatal: " + std::string(what)); }
+
+}  // namespace rt

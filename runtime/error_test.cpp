@@ -1,0 +1,83 @@
+#include "runtime/error.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/test_hook.h"
+
+namespace rt {
+namespace {
+
+TEST(ErrorHook, RaiseReturnsTheHooksAnswerAndSetterReturnsThePrevious) {
+  ErrorHook original = SetErrorHook([](const Error&) { return Value(1); });
+  ErrorHook first = SetErrorHook([](const Error& error) { return Value(error.gen_code * 10); });
+  EXPECT_EQ(first(Error()).number(), 1);
+  EXPECT_EQ(RaiseError(BaseError(kGenZeroDivide, kSubDivideByZero, "Zero divisor", "/")).number(),
+            50);
+  SetErrorHook(std::move(original));
+}
+
+TEST(ErrorHook, RecordCarriesEveryField) {
+  RecordingHook hook(false);
+  Error error = BaseError(kGenOpen, 1001, "Open error", "USE", {Value("KV1.DBF")});
+  error.subsystem = "DBFNTX";
+  error.os_code = 32;
+  error.file_name = "KV1.DBF";
+  error.can_default = true;
+  EXPECT_FALSE(RaiseError(error).logical());
+  ASSERT_EQ(hook.errors().size(), 1u);
+  const Error& seen = hook.errors()[0];
+  EXPECT_EQ(seen.subsystem.text(), "DBFNTX");
+  EXPECT_EQ(seen.gen_code, kGenOpen);
+  EXPECT_EQ(seen.sub_code.number(), 1001);
+  EXPECT_EQ(seen.os_code, 32u);
+  EXPECT_EQ(seen.severity, kSeverityError);
+  EXPECT_EQ(seen.description.text(), "Open error");
+  EXPECT_EQ(seen.operation.text(), "USE");
+  EXPECT_EQ(seen.file_name.text(), "KV1.DBF");
+  ASSERT_EQ(seen.args.size(), 1u);
+  EXPECT_TRUE(seen.can_default);
+}
+
+TEST(ErrorHookDeathTest, WithoutAHookOneLineGoesToStderrAndTheExitCodeIs1) {
+  EXPECT_EXIT(
+      {
+        SetErrorHook(nullptr);
+        RaiseError(BaseError(kGenBound, kSubArrayRead, "Bound error", "array access"));
+      },
+      testing::ExitedWithCode(1), "BASE/1132 Bound error: array access\n$");
+}
+
+TEST(ErrorHookDeathTest, AHookThatRaisesAgainAndAgainEndsInTheRunTimesFatalLine) {
+  EXPECT_EXIT(
+      {
+        SetErrorHook([](const Error& error) { return RaiseError(error); });
+        RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "+"));
+      },
+      testing::ExitedWithCode(1), "inside the error handler, nested 8 deep");
+}
+
+TEST(ErrorHook, ALimitedNestingInsideTheHookIsAllowed) {
+  int calls = 0;
+  ErrorHook previous = SetErrorHook([&calls](const Error& error) {
+    ++calls;
+    if (calls < 3) RaiseError(error);
+    return Value(calls);
+  });
+  RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "+"));
+  EXPECT_EQ(calls, 3);
+  // After the nesting unwound, a fresh error starts from depth 0 again.
+  calls = 0;
+  RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "+"));
+  EXPECT_EQ(calls, 3);
+  SetErrorHook(std::move(previous));
+}
+
+TEST(ErrorHook, OutOfMemoryRecordIsReady) {
+  RecordingHook hook;
+  RaiseOutOfMemory();
+  ASSERT_EQ(hook.errors().size(), 1u);
+  EXPECT_EQ(hook.errors()[0].gen_code, kGenMemory);
+}
+
+}  // namespace
+}  // namespace rt

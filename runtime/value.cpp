@@ -1,0 +1,187 @@
+#include "runtime/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "runtime/error.h"
+
+namespace rt {
+namespace {
+
+const Value kNotPassed;
+
+// The hook's answer to a misuse, kept for accessors that return references.
+Value& Substitute() {
+  static Value substitute;
+  return substitute;
+}
+
+Value RaiseArgument(const Value& value, const char* operation) {
+  return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {value}));
+}
+
+// Maps a 1-based index onto the vector: the one place where 1-based becomes
+// 0-based. Returns false for 0 and for indexes past the end.
+bool ToOffset(size_t index, size_t size, size_t* offset) {
+  *offset = index - 1;  // wraps for 0, so one compare rejects both
+  return *offset < size;
+}
+
+Value RaiseBound(const Value& array, size_t index, int sub_code, const char* operation) {
+  return RaiseError(BaseError(kGenBound, sub_code, "Bound error", operation,
+                              {array, static_cast<double>(index)}));
+}
+
+}  // namespace
+
+char TypeLetter(Type type) {
+  switch (type) {
+    case Type::kEmpty: return 'U';
+    case Type::kText: return 'C';
+    case Type::kNumber: return 'N';
+    case Type::kDate: return 'D';
+    case Type::kLogical: return 'L';
+    case Type::kArray: return 'A';
+    case Type::kBlock: return 'B';
+  }
+  return 'U';
+}
+
+Args::Args(const std::vector<Value>& values) : values_(values.data()), count_(values.size()) {}
+
+const Value& Args::operator[](size_t index) const {
+  return index < count_ ? values_[index] : kNotPassed;
+}
+
+Value Value::NewArray(size_t size) {
+  Value value;
+  value.storage_ = std::make_shared<ArrayData>(size);
+  return value;
+}
+
+Value Value::ArrayOf(std::vector<Value> elements) {
+  Value value;
+  value.storage_ = std::make_shared<ArrayData>(std::move(elements));
+  return value;
+}
+
+Value Value::NewBlock(Block block) {
+  Value value;
+  value.storage_ = std::make_shared<const Block>(std::move(block));
+  return value;
+}
+
+const std::string& Value::text() const {
+  if (const auto* text = std::get_if<std::string>(&storage_)) return *text;
+  Substitute() = RaiseArgument(*this, "text expected");
+  static const std::string kNone;
+  return Substitute().is_text() ? std::get<std::string>(Substitute().storage_) : kNone;
+}
+
+double Value::number() const {
+  if (const auto* number = std::get_if<double>(&storage_)) return *number;
+  const Value answer = RaiseArgument(*this, "number expected");
+  return answer.is_number() ? std::get<double>(answer.storage_) : 0;
+}
+
+Date Value::date() const {
+  if (const auto* date = std::get_if<Date>(&storage_)) return *date;
+  const Value answer = RaiseArgument(*this, "date expected");
+  return answer.is_date() ? std::get<Date>(answer.storage_) : Date();
+}
+
+bool Value::logical() const {
+  if (const auto* logical = std::get_if<bool>(&storage_)) return *logical;
+  const Value answer = RaiseArgument(*this, "logical expected");
+  return answer.is_logical() && std::get<bool>(answer.storage_);
+}
+
+Value::ArrayData* Value::ArrayOrRaise(const char* operation) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return array->get();
+  RaiseArgument(*this, operation);
+  return nullptr;
+}
+
+size_t Value::Len() const {
+  const ArrayData* array = ArrayOrRaise("array expected");
+  return array ? array->size() : 0;
+}
+
+Value& Value::At(size_t index) const {
+  if (ArrayData* array = ArrayOrRaise("array access")) {
+    size_t offset;
+    if (ToOffset(index, array->size(), &offset)) return (*array)[offset];
+    Substitute() = RaiseBound(*this, index, kSubArrayRead, "array access");
+  } else {
+    Substitute() = Value();
+  }
+  return Substitute();
+}
+
+void Value::Set(size_t index, Value value) const {
+  ArrayData* array = ArrayOrRaise("array assign");
+  if (!array) return;
+  size_t offset;
+  if (ToOffset(index, array->size(), &offset)) {
+    (*array)[offset] = std::move(value);
+  } else {
+    RaiseBound(*this, index, kSubArrayAssign, "array assign");
+  }
+}
+
+void Value::Append(Value value) const {
+  if (ArrayData* array = ArrayOrRaise("array append")) array->push_back(std::move(value));
+}
+
+void Value::Delete(size_t index) const {
+  ArrayData* array = ArrayOrRaise("array delete");
+  if (!array) return;
+  size_t offset;
+  if (ToOffset(index, array->size(), &offset)) {
+    array->erase(array->begin() + static_cast<std::ptrdiff_t>(offset));
+  } else {
+    RaiseBound(*this, index, kSubArrayRead, "array delete");
+  }
+}
+
+void Value::Resize(size_t size) const {
+  if (ArrayData* array = ArrayOrRaise("array resize")) array->resize(size);
+}
+
+Value::ArrayData& Value::Elements() const {
+  if (ArrayData* array = ArrayOrRaise("array expected")) return *array;
+  static ArrayData none;
+  none.clear();
+  return none;
+}
+
+bool Value::SameReference(const Value& other) const {
+  if (const auto* a = std::get_if<ArrayRef>(&storage_)) {
+    const auto* b = std::get_if<ArrayRef>(&other.storage_);
+    return b && *a == *b;
+  }
+  if (const auto* a = std::get_if<BlockRef>(&storage_)) {
+    const auto* b = std::get_if<BlockRef>(&other.storage_);
+    return b && *a == *b;
+  }
+  return false;
+}
+
+Value Value::Call(Args args) const {
+  if (const auto* block = std::get_if<BlockRef>(&storage_)) return (**block)(args);
+  return RaiseArgument(*this, "code block expected");
+}
+
+std::string NumberText(double number) {
+  char buffer[64];
+  std::to_chars_result result;
+  if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e18) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(number));
+  } else {
+    result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  }
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace rt

@@ -1,0 +1,140 @@
+// The run time's dynamically typed value.
+//
+// A Value is one of: empty (the value of nothing), text (bytes, kept as the
+// system stores them), number (double), date, logical, array or code block.
+// Texts, numbers, dates and logicals are copied with the Value; arrays and
+// code blocks are shared by reference, so a copy of an array Value names the
+// same elements.
+//
+// Accessors check the type. Asking a Value for what it does not hold raises
+// the run time's argument error through the error hook (runtime/error.h) at
+// the call; when the hook returns, the accessor answers with the hook's value
+// if it is of the asked type and with a neutral value (0, "", false, the
+// empty date, an empty array) otherwise. No C++ exception leaves these calls.
+//
+// Not thread-safe: the run time runs on one thread.
+#ifndef ORBENTA_RUNTIME_VALUE_H_
+#define ORBENTA_RUNTIME_VALUE_H_
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/date.h"
+
+namespace rt {
+
+// ORDER: the alternatives of Value::Storage follow this order.
+enum class Type : unsigned char { kEmpty, kText, kNumber, kDate, kLogical, kArray, kBlock };
+
+// The one-letter type code: "U" empty, "C" text, "N" number, "D" date,
+// "L" logical, "A" array, "B" code block.
+char TypeLetter(Type type);
+
+class Value;
+
+// The arguments of a call, with their count: an argument that was not passed
+// (index >= count()) differs from one passed empty.
+class Args {
+ public:
+  Args() = default;
+  Args(const Value* values, size_t count) : values_(values), count_(count) {}
+  Args(const std::vector<Value>& values);  // NOLINT: a vector is an argument list
+
+  size_t count() const { return count_; }
+  bool passed(size_t index) const { return index < count_; }
+  // The argument at 0-based index; the empty value when it was not passed.
+  const Value& operator[](size_t index) const;
+
+  const Value* begin() const { return values_; }
+  const Value* end() const;
+
+ private:
+  const Value* values_ = nullptr;
+  size_t count_ = 0;
+};
+
+// A code block: a callable value.
+using Block = std::function<Value(Args)>;
+
+class Value {
+ public:
+  using ArrayData = std::vector<Value>;
+
+  Value() = default;
+  Value(std::string text) : storage_(std::move(text)) {}  // NOLINT: implicit by design
+  Value(std::string_view text) : storage_(std::string(text)) {}  // NOLINT
+  Value(const char* text) : storage_(std::string(text)) {}  // NOLINT
+  Value(double number) : storage_(number) {}  // NOLINT
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  Value(T number) : storage_(static_cast<double>(number)) {}  // NOLINT
+  Value(bool logical) : storage_(logical) {}  // NOLINT
+  Value(Date date) : storage_(date) {}  // NOLINT
+
+  // A new array of `size` empty elements.
+  static Value NewArray(size_t size = 0);
+  // A new array holding the given elements.
+  static Value ArrayOf(std::vector<Value> elements);
+  // A code block calling `block`.
+  static Value NewBlock(Block block);
+
+  Type type() const { return static_cast<Type>(storage_.index()); }
+  bool is_empty() const { return type() == Type::kEmpty; }
+  bool is_text() const { return type() == Type::kText; }
+  bool is_number() const { return type() == Type::kNumber; }
+  bool is_date() const { return type() == Type::kDate; }
+  bool is_logical() const { return type() == Type::kLogical; }
+  bool is_array() const { return type() == Type::kArray; }
+  bool is_block() const { return type() == Type::kBlock; }
+
+  // Checked accessors (see the file comment).
+  const std::string& text() const;
+  double number() const;
+  Date date() const;
+  bool logical() const;
+
+  // Array operations; each raises the argument error on a non-array.
+  // Indexes are 1-based. An index of 0 or past the end raises the bound
+  // error (BASE/1132 on reading, BASE/1133 on assignment); then `At` gives a
+  // scratch Value holding the hook's answer and `Set` does nothing.
+  size_t Len() const;
+  Value& At(size_t index) const;
+  void Set(size_t index, Value value) const;
+  void Append(Value value) const;
+  // Removes the element, closing the gap; bound error as `At`.
+  void Delete(size_t index) const;
+  // Grows with empty elements or shrinks to `size`.
+  void Resize(size_t size) const;
+  // The elements, for iteration; an empty list for a non-array after the error.
+  ArrayData& Elements() const;
+  // True when both are the same array (or the same code block).
+  bool SameReference(const Value& other) const;
+
+  // Calls a code block; the argument error for anything else.
+  Value Call(Args args) const;
+
+ private:
+  using ArrayRef = std::shared_ptr<ArrayData>;
+  using BlockRef = std::shared_ptr<const Block>;
+  using Storage = std::variant<std::monostate, std::string, double, Date, bool, ArrayRef, BlockRef>;
+
+  ArrayData* ArrayOrRaise(const char* operation) const;
+
+  Storage storage_;
+};
+
+inline const Value* Args::end() const { return values_ + count_; }
+
+// A number as the run time prints it: whole numbers without decimals
+// ("12", "-3"), others in the shortest form that reads back the same.
+std::string NumberText(double number);
+
+}  // namespace rt
+
+#endif  // ORBENTA_RUNTIME_VALUE_H_

@@ -1,0 +1,122 @@
+#include "runtime/value.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/test_hook.h"
+
+namespace rt {
+namespace {
+
+TEST(Value, TypesAndLetters) {
+  const struct {
+    Value value;
+    Type type;
+    char letter;
+  } cases[] = {
+      {Value(), Type::kEmpty, 'U'},
+      {Value("abc"), Type::kText, 'C'},
+      {Value(12), Type::kNumber, 'N'},
+      {Value(1.5), Type::kNumber, 'N'},
+      {Value(Date::FromYmd(2026, 12, 15)), Type::kDate, 'D'},
+      {Value(true), Type::kLogical, 'L'},
+      {Value::NewArray(2), Type::kArray, 'A'},
+      {Value::NewBlock([](Args) { return Value(); }), Type::kBlock, 'B'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value.type(), c.type);
+    EXPECT_EQ(TypeLetter(c.value.type()), c.letter);
+  }
+}
+
+TEST(Value, MisusedAccessorRaisesTheArgumentErrorAndUsesATypedAnswer) {
+  RecordingHook hook(Value(7));
+  EXPECT_EQ(Value("7").number(), 7);      // the hook's number is used
+  EXPECT_EQ(Value(1).text(), "");         // a number is no text: neutral value
+  EXPECT_FALSE(Value(1).logical());
+  EXPECT_TRUE(Value(1).date().empty());
+  EXPECT_EQ(Value(1).Len(), 0u);
+  ASSERT_EQ(hook.errors().size(), 5u);
+  EXPECT_EQ(hook.errors()[0].gen_code, kGenArgument);
+  EXPECT_EQ(hook.errors()[0].subsystem.text(), "BASE");
+  hook.set_answer("substitute");
+  EXPECT_EQ(Value(2).text(), "substitute");
+}
+
+TEST(Value, ArraysAreOneBasedGrowShrinkAndAreSharedByReference) {
+  Value array = Value::NewArray();
+  array.Append(10);
+  array.Append("b");
+  Value alias = array;
+  alias.Set(1, 11);
+  EXPECT_EQ(array.At(1).number(), 11);
+  EXPECT_EQ(array.At(2).text(), "b");
+  array.Delete(1);  // closes the gap
+  EXPECT_EQ(alias.Len(), 1u);
+  EXPECT_EQ(alias.At(1).text(), "b");
+  alias.Resize(3);
+  EXPECT_TRUE(array.At(3).is_empty());
+  EXPECT_TRUE(array.SameReference(alias));
+  EXPECT_FALSE(array.SameReference(Value::NewArray(3)));
+
+  Value nested = Value::ArrayOf({array, 5});
+  nested.At(1).At(1) = "x";
+  EXPECT_EQ(array.At(1).text(), "x");
+}
+
+TEST(Value, IndexZeroAndPastTheEndRaiseTheBoundError) {
+  RecordingHook hook(Value("answer"));
+  Value array = Value::ArrayOf({1, 2});
+  EXPECT_EQ(array.At(0).text(), "answer");
+  EXPECT_EQ(array.At(3).text(), "answer");
+  array.Set(3, 9);
+  array.Delete(0);
+  ASSERT_EQ(hook.errors().size(), 4u);
+  EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubArrayRead);
+  EXPECT_EQ(hook.errors()[0].operation.text(), "array access");
+  EXPECT_EQ(hook.errors()[2].sub_code.number(), kSubArrayAssign);
+  EXPECT_EQ(array.Len(), 2u);
+}
+
+TEST(Value, ArgsTellNotPassedFromPassedEmpty) {
+  const std::vector<Value> values = {Value(), Value(1)};
+  Args args(values);
+  EXPECT_EQ(args.count(), 2u);
+  EXPECT_TRUE(args.passed(0));
+  EXPECT_TRUE(args[0].is_empty());
+  EXPECT_FALSE(args.passed(2));
+  EXPECT_TRUE(args[2].is_empty());
+}
+
+TEST(Value, BlocksAreCalledWithTheirArguments) {
+  Value block = Value::NewBlock([](Args args) { return Value(args[0].number() + 1); });
+  const std::vector<Value> values = {Value(41)};
+  EXPECT_EQ(block.Call(values).number(), 42);
+  RecordingHook hook(Value(3));
+  EXPECT_EQ(Value("no block").Call({}).number(), 3);
+  EXPECT_EQ(hook.errors().size(), 1u);
+}
+
+TEST(Value, NumberText) {
+  const struct {
+    double number;
+    const char* text;
+  } cases[] = {{12, "12"}, {-3, "-3"}, {0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {0.1, "0.1"},
+               {1e20, "1e+20"}};
+  for (const auto& c : cases) EXPECT_EQ(NumberText(c.number), c.text) << c.number;
+}
+
+TEST(Date, CalendarRoundTripAndInvalidDays) {
+  const Date date = Date::FromYmd(2000, 2, 29);
+  EXPECT_EQ(date.day_number(), 2451604);
+  EXPECT_EQ(date.year(), 2000);
+  EXPECT_EQ(date.month(), 2);
+  EXPECT_EQ(date.day(), 29);
+  EXPECT_TRUE(Date::FromYmd(1900, 2, 29).empty());
+  EXPECT_TRUE(Date::FromYmd(2026, 13, 1).empty());
+  EXPECT_TRUE(Date::FromYmd(2026, 4, 31).empty());
+  EXPECT_LT(Date::FromYmd(1999, 12, 31), date);
+  EXPECT_EQ(Date().year(), 0);
+}
+
+}  // namespace
+}  // namespace rt
