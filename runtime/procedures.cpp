@@ -1,0 +1,55 @@
+#include "runtime/procedures.h"
+
+#include <unordered_map>
+
+#include "runtime/compare.h"
+#include "runtime/error.h"
+
+namespace rt {
+namespace {
+
+struct Table {
+  std::unordered_map<std::string, Procedure> by_name;  // upper-cased names
+  std::vector<std::string> names;
+  uint64_t version = 0;
+};
+
+Table& Procedures() {
+  static Table table;
+  return table;
+}
+
+}  // namespace
+
+bool RegisterProcedure(std::string_view name, Procedure procedure) {
+  Table& table = Procedures();
+  if (!table.by_name.try_emplace(UpperCased(name), procedure).second) return false;
+  table.names.emplace_back(name);
+  ++table.version;
+  return true;
+}
+
+Procedure FindProcedure(std::string_view name) {
+  const Table& table = Procedures();
+  const auto found = table.by_name.find(UpperCased(name));
+  return found == table.by_name.end() ? nullptr : found->second;
+}
+
+Value CallProcedure(std::string_view name, Args args) {
+  if (Procedure procedure = FindProcedure(name)) return procedure(args);
+  return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function", name,
+                              {Value(name)}));
+}
+
+const std::vector<std::string>& ProcedureNames() { return Procedures().names; }
+
+uint64_t ProcedureTableVersion() { return Procedures().version; }
+
+void ClearProcedures() {
+  Table& table = Procedures();
+  table.by_name.clear();
+  table.names.clear();
+  ++table.version;
+}
+
+}  // namespace rt
