@@ -1,0 +1,25 @@
+#include "platform/environment.h"
+
+#include <windows.h>
+
+namespace platform {
+
+std::optional<std::string> EnvironmentVariable(const std::string& name) {
+  std::string value(256, '\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableA(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (length < value.size()) {
+      value.resize(length);
+      return value;
+    }
+    value.resize(length);  // the size needed, terminator included
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include "platform/win32/error_map.h"
+
+namespace platform {
+
+Status RemoveFile(const std::string& path) {
+  if (!DeleteFileA(path.c_str())) return WindowsStatus("Cannot delete " + path, GetLastError());
+  return Status::Ok();
+}
+
+Status RemoveEmptyFolder(const std::string& path) {
+  if (!RemoveDirectoryA(path.c_str())) {
+    return WindowsStatus("Cannot remove the folder " + path, GetLastError());
+  }
+  return Status::Ok();
+}
+
+// CopyFileA with "fail if exists" creates the target as a new file, refusing
+// any existing name, and deletes a partial copy itself.
+Status CopyFileExclusive(const std::string& from, const std::string& to) {
+  if (!CopyFileA(from.c_str(), to.c_str(), /*bFailIfExists=*/TRUE)) {
+    return WindowsStatus("Cannot copy " + from + " to " + to, GetLastError());
+  }
+  return Status::Ok();
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Where the reader is installed, as its installer recorded it.
+#ifndef ORBENTA_UNINSTALL_INSTALL_FOLDER_H_
+#define ORBENTA_UNINSTALL_INSTALL_FOLDER_H_
+
+#include <string>
+
+namespace uninstall {
+
+struct ReaderInstall {
+  // The value InstallPath (ending with a separator), or the empty text when
+  // neither root holds one of at least 3 characters: then no file of the
+  // install folder may be touched.
+  std::string install_folder;
+  // 1 when InstallPath came from HKEY_LOCAL_MACHINE, else 0.
+  int AllUsersInstall = 0;
+  // The value isplugin, from the same root.
+  std::string plugin_flag;
+};
+
+// Reads InstallPath from the reader's key under HKEY_LOCAL_MACHINE, or under
+// HKEY_CURRENT_USER when that one is shorter than 3 characters, then
+// isplugin from the same root. Reading creates the key, empty, where it is
+// missing (the registry clean-up deletes it again).
+ReaderInstall ReadReaderInstall();
+
+}  // namespace uninstall
+
+#endif  // ORBENTA_UNINSTALL_INSTALL_FOLDER_H_

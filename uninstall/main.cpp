@@ -1,0 +1,3 @@
+#include "uninstall/win_main.h"
+
+int main() { return uninstall::WinMain(); }
