@@ -1,0 +1,36 @@
+// Parses a call text or condition into an Expression.
+//
+//   expression := or
+//   or         := and { .OR. and }
+//   and        := not { .AND. not }
+//   not        := ( .NOT. | "!" ) not | compare
+//   compare    := sum { ( = | == | != <> # | < | <= | > | >= | $ ) sum }
+//   sum        := product { ( + | - ) product }
+//   product    := power { ( * | / | % ) power }
+//   power      := unary { ( ** | ^ ) unary }
+//   unary      := ( - | + ) unary | postfix
+//   postfix    := primary { "[" expression { "," expression } "]" }
+//   primary    := number | text | .T. | .F. | NIL | name [ "(" [ args ] ")" ]
+//               | "(" expression ")"
+//   args       := [ expression ] { "," [ expression ] }   (a left-out argument is passed empty)
+//
+// The whole text must be one expression. Nesting deeper than
+// kMaxParseNesting is refused, so a hostile text cannot exhaust the stack.
+#ifndef ORBENTA_RUNTIME_PARSER_H_
+#define ORBENTA_RUNTIME_PARSER_H_
+
+#include <string_view>
+
+#include "runtime/expression.h"
+
+namespace rt {
+
+inline constexpr int kMaxParseNesting = 200;
+
+// Never fails: a malformed text gives an Expression with valid false and
+// the reason in `problem`.
+Expression Parse(std::string_view text);
+
+}  // namespace rt
+
+#endif  // ORBENTA_RUNTIME_PARSER_H_
