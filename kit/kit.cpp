@@ -1,0 +1,35 @@
+#include "kit/kit.h"
+
+#include "kit/backend.h"
+#include "kit/file_path.h"
+
+namespace kit {
+
+std::string KITVERSION() { return "Orbenta window kit 1.0"; }
+
+void MSGSTOP(const std::string& text, const std::string& title) {
+  CurrentBackend().ShowStopBox(text, title);
+}
+
+void EXITPROCESS(int code) { CurrentBackend().ExitProcess(code); }
+
+void RELEASEHOTKEY(Handle window, int id) {
+  CurrentBackend().UnregisterHotKey(window, id);
+  for (ControlSlot& slot : GetState().controls) {
+    if (slot.type == kTypeHotKey && slot.parent == window && slot.id == id) slot = ControlSlot{};
+  }
+}
+
+void _ERASEFONTDEF(int slot) {
+  std::vector<ControlSlot>& controls = GetState().controls;
+  if (slot < 1 || static_cast<std::size_t>(slot) > controls.size()) return;
+  ControlSlot& font = controls[static_cast<std::size_t>(slot) - 1];
+  CurrentBackend().DeleteFont(font.handle);
+  font = ControlSlot{};
+}
+
+std::string GETEXEFILENAME() { return CurrentBackend().ExeFileName(); }
+
+std::string CFILEPATH(const std::string& path) { return FolderOfPath(path, NativePathStyle()); }
+
+}  // namespace kit

@@ -1,0 +1,38 @@
+// The window kit's procedures, under the names the launcher and the error
+// handler call them by. Every one runs on the GUI thread.
+#ifndef ORBENTA_KIT_KIT_H_
+#define ORBENTA_KIT_KIT_H_
+
+#include <string>
+
+#include "kit/state.h"
+
+namespace kit {
+
+// The kit's version text, "Orbenta window kit 1.0".
+std::string KITVERSION();
+
+// Shows `text` in the stop box titled `title` (see Backend::ShowStopBox) and
+// returns when the user has closed it.
+void MSGSTOP(const std::string& text, const std::string& title);
+
+// Ends the process with `code` at once, inside the call.
+[[noreturn]] void EXITPROCESS(int code);
+
+// Unregisters the global hot key `id` of `window` and clears its slot in the
+// control table.
+void RELEASEHOTKEY(Handle window, int id);
+
+// Deletes the font object of control slot `slot` (1-based) and clears the
+// slot. A slot number outside the table does nothing.
+void _ERASEFONTDEF(int slot);
+
+// The running program's full path.
+std::string GETEXEFILENAME();
+
+// The folder of `path` in the native rules (see FolderOfPath).
+std::string CFILEPATH(const std::string& path);
+
+}  // namespace kit
+
+#endif  // ORBENTA_KIT_KIT_H_

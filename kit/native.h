@@ -1,0 +1,20 @@
+// The operating system under the kit's backends: what every backend of one
+// build shares, whichever window system draws (the headless backend too).
+#ifndef ORBENTA_KIT_NATIVE_H_
+#define ORBENTA_KIT_NATIVE_H_
+
+#include <string>
+
+namespace kit::native {
+
+// The running program's full path: /proc/self/exe on Linux,
+// GetModuleFileNameA on Windows.
+std::string ExeFileName();
+
+// Ends the process with `code` at once. Standard output and error are
+// flushed first so that a last line is not lost; nothing else runs.
+[[noreturn]] void ExitProcess(int code);
+
+}  // namespace kit::native
+
+#endif  // ORBENTA_KIT_NATIVE_H_

@@ -1,0 +1,10 @@
+#include "kit/state.h"
+
+namespace kit {
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+}  // namespace kit
