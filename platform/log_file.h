@@ -1,0 +1,48 @@
+// A text file that several processes append whole entries to.
+//
+// Each writer opens the file, takes an exclusive lock on the whole of it for
+// the length of one entry and appends at its end, so entries of two processes
+// never interleave. A new file is made with a create that fails when the file
+// already exists, so exactly one process creates it. Locks belong to the open
+// file (open-file-description locks on POSIX, LockFileEx on Windows) and go
+// with Close or the destructor. One thread per LogFile.
+#ifndef ORBENTA_PLATFORM_LOG_FILE_H_
+#define ORBENTA_PLATFORM_LOG_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace platform {
+
+class LogFile {
+ public:
+  enum class Mode {
+    kCreateNew,  // a new empty file; kOsFileExists when one is already there
+    kExisting,   // an existing file; kOsFileNotFound when there is none
+  };
+
+  // Opens `path` for writing in `mode`, sharing it with other readers and
+  // writers. On success `*file` holds the open file, unlocked.
+  static Status Open(const std::string& path, Mode mode, std::unique_ptr<LogFile>* file);
+
+  virtual ~LogFile() = default;
+
+  // Waits until this handle holds the exclusive lock on the whole file,
+  // including bytes appended later.
+  virtual Status Lock() = 0;
+  // The file's current size in bytes.
+  virtual Status Size(uint64_t* size) = 0;
+  // Writes `bytes` at the file's end.
+  virtual Status Append(std::string_view bytes) = 0;
+};
+
+// Whether a file or folder exists under `path`.
+bool FileExists(const std::string& path);
+
+}  // namespace platform
+
+#endif  // ORBENTA_PLATFORM_LOG_FILE_H_

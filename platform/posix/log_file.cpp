@@ -1,0 +1,71 @@
+#include "platform/log_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/errno_map.h"
+
+namespace platform {
+
+namespace {
+
+class PosixLogFile : public LogFile {
+ public:
+  PosixLogFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixLogFile() override { ::close(fd_); }
+
+  Status Lock() override {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // to the end, however far the file grows
+    while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+      if (errno != EINTR) return ErrnoStatus("lock " + path_, errno);
+    }
+    return Status::Ok();
+  }
+
+  Status Size(uint64_t* size) override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return ErrnoStatus("size of " + path_, errno);
+    *size = static_cast<uint64_t>(info.st_size);
+    return Status::Ok();
+  }
+
+  Status Append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return ErrnoStatus("write " + path_, errno);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return Status::Ok();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+}  // namespace
+
+Status LogFile::Open(const std::string& path, Mode mode, std::unique_ptr<LogFile>* file) {
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (mode == Mode::kCreateNew ? O_CREAT | O_EXCL : 0);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return ErrnoStatus((mode == Mode::kCreateNew ? "create " : "open ") + path, errno);
+  *file = std::make_unique<PosixLogFile>(fd, path);
+  return Status::Ok();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace platform
