@@ -1,5 +1,7 @@
 #include "kit/kit.h"
 
+#include <cstdlib>
+
 #include "kit/backend.h"
 #include "kit/file_path.h"
 
@@ -11,7 +13,10 @@ void MSGSTOP(const std::string& text, const std::string& title) {
   CurrentBackend().ShowStopBox(text, title);
 }
 
-void EXITPROCESS(int code) { CurrentBackend().ExitProcess(code); }
+void EXITPROCESS(int code) {
+  CurrentBackend().ExitProcess(code);
+  std::abort();  // a backend that returns breaks its contract: end all the same
+}
 
 void RELEASEHOTKEY(Handle window, int id) {
   CurrentBackend().UnregisterHotKey(window, id);
