@@ -9,6 +9,17 @@
 
 namespace kit {
 
+// Creates the kit's state: logging on, an empty ErrorLogFile, no controls;
+// then sets the log path through the error module's _SETERRORLOGFILE,
+// called by name with an empty text. Run once by ERRORSYS at start-up.
+void INIT();
+
+// The kit's fatal usage error: appends an entry with `message` and the call
+// levels from the caller outward to the error log through the error
+// module's writers, and ends the program through its SHOWERROR; both are
+// called by name. Does not return.
+[[noreturn]] void MSGKITERROR(const std::string& message);
+
 // The kit's version text, "Orbenta window kit 1.0".
 std::string KITVERSION();
 
