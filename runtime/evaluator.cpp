@@ -100,8 +100,16 @@ size_t ToIndex(double number) {
   return static_cast<size_t>(number);
 }
 
+// The last day the calendar functions handle: 31 December 9999.
+constexpr double kLastDayNumber = 5373484;
+
+// Date plus days; the empty date stays empty, and a day outside the
+// calendar gives the empty date.
 Date AddDays(Date date, double days) {
-  return Date::FromDayNumber(date.day_number() + static_cast<int32_t>(days));
+  if (date.empty()) return date;
+  const double day = static_cast<double>(date.day_number()) + std::trunc(days);
+  if (!(day >= 1 && day <= kLastDayNumber)) return Date();
+  return Date::FromDayNumber(static_cast<int32_t>(day));
 }
 
 class Evaluator {

@@ -113,7 +113,9 @@ void Lexer::ReadNumber() {
   position_ = end;
   token_ = Token::kNumber;
   // from_chars reads "5" and "1.25" but not ".5": give it a leading zero.
-  std::string digits = spelling_.front() == '.' ? "0" + std::string(spelling_) : std::string(spelling_);
+  std::string digits;
+  if (spelling_.front() == '.') digits = '0';
+  digits.append(spelling_);
   number_ = 0;
   if (std::from_chars(digits.data(), digits.data() + digits.size(), number_).ec ==
       std::errc::result_out_of_range) {
