@@ -1,0 +1,313 @@
+#include "dbf/table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dbf/errors.h"
+#include "dbf/field_codec.h"
+#include "dbf/format.h"
+#include "runtime/clock.h"
+
+namespace dbf {
+namespace {
+
+using platform::LockWait;
+using platform::Status;
+
+bool SameName(std::string_view stored, std::string_view asked) {
+  while (!asked.empty() && asked.back() == ' ') asked.remove_suffix(1);
+  if (stored.size() != asked.size()) return false;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (upper(stored[i]) != upper(asked[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Table> Table::Open(platform::FileSystem* files, const std::string& path) {
+  std::unique_ptr<platform::File> file;
+  Status status = files->OpenShared(path, &file);
+  if (!status.ok()) {
+    Raise(Fault::kOpen, path, "open", status.message(), status.os_code());
+    return nullptr;
+  }
+  uint64_t size = 0;
+  status = file->Size(&size);
+  std::string header(kHeaderSize, '\0');
+  size_t read = 0;
+  if (status.ok()) status = file->ReadAt(0, header.data(), kHeaderSize, &read);
+  if (!status.ok()) {
+    Raise(Fault::kRead, path, "open", status.message(), status.os_code());
+    return nullptr;
+  }
+  Layout layout;
+  std::string problem;
+  if (!ParseHeader(std::string_view(header.data(), read), size, &layout, &problem)) {
+    Raise(Fault::kCorruption, path, "open", problem);
+    return nullptr;
+  }
+  header.resize(layout.header_length);
+  status = file->ReadAt(0, header.data(), header.size(), &read);
+  if (!status.ok()) {
+    Raise(Fault::kRead, path, "open", status.message(), status.os_code());
+    return nullptr;
+  }
+  // ParseHeader saw the file hold the header; a shorter read means it shrank.
+  if (read < header.size() || !ParseFields(header, &layout, &problem)) {
+    if (read < header.size()) problem = "the file is shorter than its header";
+    Raise(Fault::kCorruption, path, "open", problem);
+    return nullptr;
+  }
+  std::unique_ptr<Table> table(new Table(std::move(file), path, std::move(layout)));
+  table->known_count_ = RecordCountFromSize(size, table->layout_);
+  table->GoTo(1);
+  return table;
+}
+
+Table::Table(std::unique_ptr<platform::File> file, std::string path, Layout layout)
+    : file_(std::move(file)),
+      path_(std::move(path)),
+      layout_(std::move(layout)),
+      record_(layout_.record_length, kBlank) {}
+
+void Table::Close() {
+  Commit();
+  ReleaseRecordLock();
+  ReleaseTableLock();
+}
+
+bool Table::LockTable() {
+  if (table_locked_) return true;
+  Flush();
+  ReleaseRecordLock();
+  if (!file_->Lock(kTableLockOffset, kTableLockLength, LockWait::kOnce).ok()) return false;
+  table_locked_ = true;
+  record_stale_ = true;
+  return true;
+}
+
+bool Table::LockRecord() {
+  if (table_locked_) return true;
+  Flush();
+  ReleaseRecordLock();
+  if (!file_->Lock(RecordLockOffset(record_number_), kRecordLockLength, LockWait::kOnce).ok()) {
+    return false;
+  }
+  locked_record_ = record_number_;
+  record_stale_ = true;
+  return true;
+}
+
+void Table::Unlock() {
+  Flush();
+  ReleaseRecordLock();
+  ReleaseTableLock();
+}
+
+// Releasing a range this handle holds cannot fail for a reason the caller
+// could act on; the handle's close drops the lock in any case.
+void Table::ReleaseRecordLock() {
+  if (locked_record_ == 0) return;
+  file_->Unlock(RecordLockOffset(locked_record_), kRecordLockLength);
+  locked_record_ = 0;
+}
+
+void Table::ReleaseTableLock() {
+  if (!table_locked_) return;
+  file_->Unlock(kTableLockOffset, kTableLockLength);
+  table_locked_ = false;
+}
+
+bool Table::Append() {
+  Flush();
+  Status status = file_->Lock(kHeaderLockOffset, kHeaderLockLength, LockWait::kUntilGranted);
+  if (!status.ok()) {
+    Raise(Fault::kWrite, path_, "append", status.message(), status.os_code());
+    return false;
+  }
+  auto fail = [&](Fault fault, const std::string& detail, uint32_t os_code) {
+    file_->Unlock(kHeaderLockOffset, kHeaderLockLength);
+    Raise(fault, path_, "append", detail, os_code);
+    return false;
+  };
+  uint64_t size = 0;
+  status = file_->Size(&size);
+  if (!status.ok()) return fail(Fault::kRead, status.message(), status.os_code());
+  uint32_t number = RecordCountFromSize(size, layout_) + 1;
+  if (!table_locked_) {
+    ReleaseRecordLock();
+    status = file_->Lock(RecordLockOffset(number), kRecordLockLength, LockWait::kOnce);
+    if (!status.ok()) {
+      return fail(Fault::kAppendLock, "record " + std::to_string(number) + " is locked", 0);
+    }
+    locked_record_ = number;
+  }
+  std::fill(record_.begin(), record_.end(), kBlank);
+  status = file_->WriteAt(RecordOffset(layout_, number), record_.data(), record_.size());
+  if (!status.ok()) return fail(Fault::kWrite, status.message(), status.os_code());
+  file_->Unlock(kHeaderLockOffset, kHeaderLockLength);
+  record_number_ = number;
+  known_count_ = number;
+  beyond_end_ = false;
+  record_dirty_ = false;
+  record_stale_ = false;
+  header_dirty_ = true;
+  return true;
+}
+
+void Table::GoTo(int64_t number) {
+  Flush();
+  if (number > known_count_) RecordCount();
+  if (number < 1 || number > known_count_) {
+    Blank();
+    return;
+  }
+  ReadRecord(static_cast<uint32_t>(number));
+}
+
+uint32_t Table::RecordCount() {
+  uint64_t size = 0;
+  if (ReadSize(&size)) known_count_ = RecordCountFromSize(size, layout_);
+  return known_count_;
+}
+
+bool Table::ReadSize(uint64_t* size) {
+  Status status = file_->Size(size);
+  if (status.ok()) return true;
+  Raise(Fault::kRead, path_, "record count", status.message(), status.os_code());
+  return false;
+}
+
+void Table::Blank() {
+  std::fill(record_.begin(), record_.end(), kBlank);
+  record_number_ = known_count_ + 1;
+  beyond_end_ = true;
+  record_dirty_ = false;
+  record_stale_ = false;
+}
+
+void Table::ReadRecord(uint32_t number) {
+  record_number_ = number;
+  beyond_end_ = false;
+  record_dirty_ = false;
+  record_stale_ = false;
+  size_t read = 0;
+  Status status = file_->ReadAt(RecordOffset(layout_, number), record_.data(), record_.size(), &read);
+  if (!status.ok()) {
+    read = 0;
+    Raise(Fault::kRead, path_, "read record " + std::to_string(number), status.message(),
+          status.os_code());
+  }
+  // A file cut short since the count was taken: the missing part reads blank.
+  std::fill(record_.begin() + static_cast<ptrdiff_t>(read), record_.end(), kBlank);
+}
+
+void Table::Refresh() {
+  if (record_stale_ && !beyond_end_) ReadRecord(record_number_);
+  record_stale_ = false;
+}
+
+void Table::Flush() {
+  if (!record_dirty_) return;
+  record_dirty_ = false;
+  Status status =
+      file_->WriteAt(RecordOffset(layout_, record_number_), record_.data(), record_.size());
+  if (!status.ok()) {
+    Raise(Fault::kWrite, path_, "write record " + std::to_string(record_number_), status.message(),
+          status.os_code());
+    return;
+  }
+  header_dirty_ = true;
+}
+
+void Table::WriteHeader() {
+  Status status = file_->Lock(kHeaderLockOffset, kHeaderLockLength, LockWait::kUntilGranted);
+  if (!status.ok()) {
+    Raise(Fault::kWrite, path_, "write header", status.message(), status.os_code());
+    return;
+  }
+  uint64_t size = 0;
+  status = file_->Size(&size);
+  if (status.ok()) {
+    auto header = StampedHeader(layout_, RecordCountFromSize(size, layout_), rt::Today());
+    status = file_->WriteAt(0, header.data(), header.size());
+  }
+  file_->Unlock(kHeaderLockOffset, kHeaderLockLength);
+  if (!status.ok()) {
+    Raise(Fault::kWrite, path_, "write header", status.message(), status.os_code());
+    return;
+  }
+  header_dirty_ = false;
+}
+
+void Table::Commit() {
+  Flush();
+  if (header_dirty_) WriteHeader();
+}
+
+int Table::FieldIndex(std::string_view name) const {
+  for (size_t i = 0; i < layout_.fields.size(); ++i) {
+    if (SameName(layout_.fields[i].name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+rt::Value Table::GetField(std::string_view name) {
+  int index = FieldIndex(name);
+  if (index < 0) return RaiseNoField(path_, name);
+  return GetField(index);
+}
+
+rt::Value Table::GetField(int index) {
+  Refresh();
+  const Field& field = layout_.fields[static_cast<size_t>(index)];
+  return DecodeField(field, record_.data() + field.offset);
+}
+
+bool Table::CoversCurrentRecord() const {
+  return table_locked_ || (locked_record_ != 0 && locked_record_ == record_number_);
+}
+
+void Table::PutField(std::string_view name, const rt::Value& value) {
+  int index = FieldIndex(name);
+  if (index < 0) {
+    RaiseNoField(path_, name);
+    return;
+  }
+  const Field& field = layout_.fields[static_cast<size_t>(index)];
+  if (!CoversCurrentRecord()) {
+    Raise(Fault::kUnlocked, path_, field.name,
+          "record " + std::to_string(record_number_) + " is not locked");
+    return;
+  }
+  if (beyond_end_) return;  // the empty record past the end is never written
+  Refresh();
+  if (!EncodeField(field, value, record_.data() + field.offset)) {
+    Raise(Fault::kDataType, path_, field.name,
+          std::string("field ") + field.name + " of type " + field.type + " takes no " +
+              rt::TypeLetter(value.type()) + " value");
+    return;
+  }
+  record_dirty_ = true;
+}
+
+void Table::Delete() {
+  if (!CoversCurrentRecord()) {
+    Raise(Fault::kUnlocked, path_, "delete",
+          "record " + std::to_string(record_number_) + " is not locked");
+    return;
+  }
+  if (beyond_end_) return;
+  Refresh();
+  record_[0] = kDeletedFlag;
+  record_dirty_ = true;
+}
+
+bool Table::Deleted() {
+  Refresh();
+  return record_[0] == kDeletedFlag;
+}
+
+}  // namespace dbf
