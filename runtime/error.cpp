@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,14 @@ class NestingGuard {
   NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
+// Called by operator new when memory runs out: the error goes to the hook
+// where the allocation failed. The hook cannot make memory available, so
+// if it returns the run time gives up.
+void OnOutOfMemory() {
+  RaiseOutOfMemory();
+  FatalError("out of memory");
+}
+
 }  // namespace
 
 Error BaseError(int gen_code, int sub_code, std::string_view description,
@@ -64,7 +73,10 @@ Error BaseError(int gen_code, int sub_code, std::string_view description,
   return error;
 }
 
-ErrorHook SetErrorHook(ErrorHook hook) { return std::exchange(InstalledHook(), std::move(hook)); }
+ErrorHook SetErrorHook(ErrorHook hook) {
+  std::set_new_handler(OnOutOfMemory);
+  return std::exchange(InstalledHook(), std::move(hook));
+}
 
 Value RaiseError(const Error& error) {
   const ErrorHook& hook = InstalledHook();

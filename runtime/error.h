@@ -109,6 +109,10 @@ using ErrorHook = std::function<Value(const Error&)>;
 // Installs `hook` as the process-wide error hook and returns the one it
 // replaces (empty when none was installed). An empty hook restores the
 // default, which prints one line and exits with code 1.
+//
+// From the first call on, running out of memory raises the out-of-memory
+// error (BASE/1024) through the hook instead of throwing std::bad_alloc; a
+// hook that returns from it ends the process with the fatal line.
 ErrorHook SetErrorHook(ErrorHook hook);
 
 // Hands `error` to the hook where the failure happens and returns the hook's

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <new>
+
 #include "runtime/test_hook.h"
 
 namespace rt {
@@ -77,6 +80,20 @@ TEST(ErrorHook, OutOfMemoryRecordIsReady) {
   RaiseOutOfMemory();
   ASSERT_EQ(hook.errors().size(), 1u);
   EXPECT_EQ(hook.errors()[0].gen_code, kGenMemory);
+}
+
+TEST(ErrorHookDeathTest, RunningOutOfMemoryGoesToTheHookAndEndsTheProcessWhenItReturns) {
+  SetErrorHook(SetErrorHook(nullptr));
+  if (std::get_new_handler() == nullptr) GTEST_SKIP() << "this allocator keeps no new-handler";
+  EXPECT_EXIT(
+      {
+        SetErrorHook([](const Error& error) {
+          std::fprintf(stderr, "hook saw %d\n", error.gen_code);
+          return Value();
+        });
+        std::get_new_handler()();
+      },
+      testing::ExitedWithCode(1), "hook saw 11\n.*fatal: out of memory");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(VariablesTest, PrivatesHideAndAreReleasedWhenTheirLevelCloses) {
 
 TEST_F(VariablesTest, ReferencesSurviveLaterCreations) {
   Value& list = CreatePublic("LIST", Value::NewArray());
-  for (int i = 0; i < 100; ++i) CreatePublic("V" + std::to_string(i), i);
+  for (int i = 0; i < 100; ++i) CreatePublic(std::to_string(i) + "V", i);
   list.Append(1);
   EXPECT_EQ(Variable("LIST").Len(), 1u);
 }
