@@ -7,8 +7,7 @@
 
 namespace kit::native {
 
-// The running program's full path: /proc/self/exe on Linux,
-// GetModuleFileNameA on Windows.
+// The running program's full path; "" when the system cannot tell.
 std::string ExeFileName();
 
 // Ends the process with `code` at once. Standard output and error are
