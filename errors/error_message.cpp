@@ -14,7 +14,8 @@ std::string ERRORMESSAGE(const rt::Error& error) {
   std::string message = error.severity > rt::kSeverityWarning ? "Error" : "Warning";
   message += ' ';
   message += error.subsystem.is_text() ? error.subsystem.text() : "???";
-  message += error.sub_code.is_number() ? "/" + rt::NumberText(error.sub_code.number()) : "/???";
+  message += '/';
+  message += error.sub_code.is_number() ? rt::NumberText(error.sub_code.number()) : "???";
   if (error.description.is_text()) message += "  " + error.description.text();
   if (IsFilledText(error.file_name)) {
     message += ": " + error.file_name.text();
