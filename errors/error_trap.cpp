@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dbf/engine.h"
 #include "errors/error_message.h"
 #include "kit/html_escape.h"
 #include "errors/html_log.h"
@@ -24,6 +25,7 @@ bool ShowDetailFlag = true;
 // Where the table engine's network-error indicator is set for the two
 // quiet table cases.
 rt::Value GiveUpOnTable() {
+  dbf::DefaultEngine().set_net_error(true);
   return rt::Value(false);
 }
 
@@ -75,6 +77,7 @@ void SHOWERROR(const std::string& text, const rt::Error* error) {
       kit::_ERASEFONTDEF(static_cast<int>(slot));
     }
   }
+  dbf::DefaultEngine().CloseAll();
   const bool detail = _LSHOWDETAILERROR();
   kit::MSGSTOP(detail || error == nullptr ? text : ERRORMESSAGE(*error), "Runtime Error");
   kit::EXITPROCESS(kFatalExitCode);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dbf/engine.h"
+#include "dbf/testing/table_bytes.h"
 #include "errors/log_test_fixture.h"
 #include "errors/step_map.h"
 #include "kit/file_path.h"
@@ -89,6 +91,17 @@ TEST_F(ErrorTrapTest, QuietCasesReturnWithoutLogOrBox) {
   EXPECT_FALSE(LogExists());
 }
 
+TEST_F(ErrorTrapTest, QuietTableCasesSetTheNetworkErrorIndicator) {
+  for (int gen_code : {rt::kGenOpen, rt::kGenAppendLock}) {
+    dbf::DefaultEngine().set_net_error(false);
+    rt::RaiseError(TableError(gen_code, 32, /*can_default=*/true));
+    EXPECT_TRUE(dbf::DefaultEngine().net_error()) << gen_code;
+  }
+  dbf::DefaultEngine().set_net_error(false);
+  rt::RaiseError(rt::BaseError(rt::kGenZeroDivide, rt::kSubDivideByZero, "Zero divisor", "/"));
+  EXPECT_FALSE(dbf::DefaultEngine().net_error());
+}
+
 TEST_F(ErrorTrapTest, TableErrorsOutsideTheQuietCasesAreFatal) {
   struct Case {
     int gen_code;
@@ -166,7 +179,17 @@ TEST_F(ErrorTrapTest, LoggingOffLeavesNoFileButTheBoxHasTheDetail) {
   EXPECT_THAT(BoxText(), EndsWith("Error Details:\r\n"));
 }
 
-TEST_F(ErrorTrapTest, ShowErrorReleasesHotKeysAndFontsThenShowsTheBoxAndEndsWithOne) {
+TEST_F(ErrorTrapTest, ShowErrorReleasesHotKeysAndFontsClosesTablesThenShowsTheBoxAndEndsWithOne) {
+  const std::string table = (folder_ / "KV1.DBF").string();
+  {
+    std::ofstream out(table, std::ios::binary);
+    out << dbf::testing::TableBytes({{"KV_F1", 'C', 8}}, {"SERVER1"});
+  }
+  dbf::Engine& engine = dbf::DefaultEngine();
+  engine.Select(1);
+  ASSERT_TRUE(engine.OpenShared(table));
+  engine.Select(2);
+  ASSERT_TRUE(engine.OpenShared(table, "SECOND"));
   kit::GetState().controls = {
       {"WINDOW", 100, 0, 0}, {"HOTKEY", 0, 100, 7}, {"FONT", 300, 100, 0}, {"hotkey", 0, 100, 8}};
   EXPECT_THROW(SHOWERROR("text alone"), ProcessExit);
@@ -176,6 +199,10 @@ TEST_F(ErrorTrapTest, ShowErrorReleasesHotKeysAndFontsThenShowsTheBoxAndEndsWith
                                              {"Exit", {"1"}}}));
   EXPECT_EQ(kit::GetState().controls[0].type, "WINDOW");
   EXPECT_EQ(kit::GetState().controls[2].type, "");
+  for (int area : {1, 2}) {
+    engine.Select(area);
+    EXPECT_EQ(engine.table(), nullptr) << "work area " << area;
+  }
 }
 
 TEST_F(ErrorTrapTest, DetailSwitchChoosesBetweenDetailAndMessageWhenAnErrorIsGiven) {
