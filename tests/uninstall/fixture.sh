@@ -48,6 +48,7 @@ new_sandbox() {
 install_reader() {
   mkdir -p "$install" "$user_menu" "$common_menu" "$user_desktop" "$common_desktop" "$quick_launch"
   (IFS='|'; for f in $reader_files; do echo "$f" > "$install/$f"; done)
+  rm "$install/Uninstall.exe"
   cp "$UNINSTALL" "$install/Uninstall.exe"
   printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/vellumex.args"\n' "$S" > "$install/Vellumex.exe"
   chmod +x "$install/Vellumex.exe"
@@ -89,7 +90,7 @@ seed_registry() {
 
 # reg_section KEY: the lines of KEY's section in the store (case ignored).
 reg_section() {
-  awk -v key="[$1]" 'BEGIN { k = tolower(key) }
+  KEY="[$1]" awk 'BEGIN { k = tolower(ENVIRON["KEY"]) }
     /^\[/ { inside = (tolower($0) == k); next }
     inside && NF' "$REGISTRY_FILE"
 }
