@@ -1,0 +1,48 @@
+// The framework's state: KV_ON, which creates every public variable the
+// framework keeps, and the accessors the framework's own code reaches it by.
+//
+// The state lives in public named variables (framework/layout.h names them)
+// so that generated programs can read and assign them by name. Before KV_ON
+// none exists and every accessor raises the undefined-variable error.
+//
+// Not thread-safe: the framework runs on the program's one thread.
+#ifndef ORBENTA_FRAMEWORK_STATE_H_
+#define ORBENTA_FRAMEWORK_STATE_H_
+
+#include <cstddef>
+
+#include "runtime/value.h"
+
+namespace kv {
+
+// Creates, or resets to its initial values, every public variable of the
+// framework, in the fixed order: the trace switch, the server table, the
+// active server (0, none), the mode flags (0), one table per kind of entity,
+// KV_SYSMEM, the 23 system-event hook lists, the error-step tables. A second
+// call discards every server, row and setting of the first. Returns empty.
+rt::Value KV_ON();
+
+// The framework variable `name` (a kv::var constant).
+rt::Value& StateVar(const char* name);
+
+// Cell `cell` of KV_SYSMEM.
+rt::Value& Sysmem(int cell);
+
+// The active server's row, KV_SERVERS[KV_AS]. With KV_AS 0 (no server yet)
+// or past the table this raises the bound error.
+rt::Value& ActiveServerRow();
+
+// Adds one to counter cell `cell` of the active server's row and returns the
+// new value, the id of the row about to be appended.
+rt::Value NextId(int cell);
+
+// True when KV_VISIBLE holds the logical true.
+bool TraceOn();
+
+// A 1-based index from a number Value: a number below 1 gives 0, which every
+// array access rejects with the bound error; a fraction is cut off.
+size_t ToIndex(const rt::Value& number);
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_STATE_H_

@@ -1,0 +1,62 @@
+// For framework tests: a fresh framework state (KV_ON) over an empty
+// variable store, with errors recorded by a hook that returns, and console
+// output captured.
+#ifndef ORBENTA_FRAMEWORK_TEST_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TEST_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/state.h"
+#include "runtime/console.h"
+#include "runtime/error.h"
+#include "runtime/test_hook.h"
+#include "runtime/variables.h"
+
+namespace kv {
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  FrameworkTest() : previous_console_(rt::SetConsole(&console_)) {
+    rt::ClearVariables();
+    KV_ON();
+  }
+  ~FrameworkTest() override {
+    rt::SetConsole(previous_console_);
+    rt::ClearVariables();
+  }
+
+  static rt::Value& Var(const char* name) { return StateVar(name); }
+  // Cell `cell` of row `row` of the framework table `table`.
+  static rt::Value& Cell(const char* table, size_t row, int cell) {
+    return Var(table).At(row).At(cell);
+  }
+  static void SetFlags(int flag, int flag2, int flag3);
+
+  // The general code and subcode of the only error raised so far.
+  std::string OnlyError() const;
+
+  rt::RecordingHook hook_;
+  rt::CapturedConsole console_;
+
+ private:
+  rt::Console* previous_console_;
+};
+
+inline void FrameworkTest::SetFlags(int flag, int flag2, int flag3) {
+  rt::Assign("KV_FLAG", flag);
+  rt::Assign("KV_FLAG2", flag2);
+  rt::Assign("KV_FLAG3", flag3);
+}
+
+inline std::string FrameworkTest::OnlyError() const {
+  if (hook_.errors().size() != 1) return std::to_string(hook_.errors().size()) + " errors";
+  const rt::Error& error = hook_.errors().front();
+  return std::to_string(error.gen_code) + "/" +
+         (error.sub_code.is_number() ? rt::NumberText(error.sub_code.number()) : "?");
+}
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_TEST_FIXTURE_H_

@@ -1,0 +1,38 @@
+#include "framework/trace.h"
+
+#include "runtime/console.h"
+#include "runtime/error.h"
+
+namespace kv {
+namespace {
+
+constexpr std::string_view kTraceColor = "BG+/RB";
+constexpr size_t kNumberWidth = 10;
+
+}  // namespace
+
+std::string TraceText(const TraceLine& trace_line) {
+  const rt::Value& value = trace_line.value;
+  std::string line(trace_line.label);
+  if (trace_line.field == Field::kText && value.is_text()) return line + value.text();
+  if (trace_line.field == Field::kNumber && value.is_number()) {
+    const std::string digits = rt::NumberText(value.number());
+    if (digits.size() < kNumberWidth) line.append(kNumberWidth - digits.size(), ' ');
+    return line + digits;
+  }
+  const rt::Value answer = rt::RaiseError(rt::BaseError(
+      rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {rt::Value(trace_line.label), value}));
+  return answer.is_text() ? answer.text() : line;
+}
+
+void ShowTrace(std::optional<std::string_view> title, std::initializer_list<TraceLine> lines) {
+  rt::ConsoleSetColor(kTraceColor);
+  rt::ConsoleClear();
+  if (title) rt::ConsoleWriteLine(*title);
+  rt::ConsoleWriteLine("");
+  rt::ConsoleWriteLine("");
+  for (const TraceLine& line : lines) rt::ConsoleWriteLine(TraceText(line));
+  rt::ConsoleWaitKey();
+}
+
+}  // namespace kv
