@@ -1,0 +1,37 @@
+// The code registry KV_RESISTANCES and calls by address.
+//
+// Each CODE_ROW maps a resistance address, for the server that was active
+// when it was registered, to a call text. Only the active server's rows are
+// found, and the first registration under an address wins; later ones under
+// the same address are never found.
+#ifndef ORBENTA_FRAMEWORK_REGISTRY_H_
+#define ORBENTA_FRAMEWORK_REGISTRY_H_
+
+#include "runtime/value.h"
+
+namespace kv {
+
+// Appends the row {KV_AS, call text, address}, both texts unchanged and
+// unchecked; with the trace on, shows it. Returns empty.
+rt::Value KV_NEWR(const rt::Value& call_text, const rt::Value& address);
+
+// The call text registered under `address` for the active server, the
+// address compared upper-cased (blanks and an argument list count); empty
+// when there is none. Inside a message poll it first restores the user's
+// work area.
+rt::Value KV_GRFUNC(const rt::Value& address);
+
+// Runs the code registered under `address` for the active server and
+// returns what the evaluated call text yields; empty when nothing is
+// registered. The address may end in an argument list: from its first "("
+// on, the rest of the address is put, trimmed, in place of the last two
+// characters ("()") of the call text. Addresses are compared trimmed and
+// upper-cased. The called procedure runs inside this call. Inside a message
+// poll it first restores the user's work area. A call text that cannot be
+// evaluated raises its error at the evaluation; an address that is not a
+// text raises the argument error.
+rt::Value KV_CALLR(const rt::Value& address);
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_REGISTRY_H_

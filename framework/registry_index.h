@@ -1,0 +1,72 @@
+// An index beside the code registry KV_RESISTANCES that finds the first
+// row of a server under an address without walking the table.
+//
+// The answer is always the one of the walk from the top (WalkFind): the
+// first row whose server cell equals the server and whose address, in the
+// index's form, equals the given address in that form. The index relies on
+// what the registry guarantees: rows are only appended, never changed or
+// removed. It takes in rows appended since it last looked (through KV_NEWR
+// or straight onto the array), and starts again when the table is another
+// array (KV_ON replaced it) or has fewer rows than it knew.
+//
+// Rows the index cannot key (not an array of three cells, a server that is
+// not a number, an address that is not a text) are kept aside and compared
+// as the walk would, in their place, so that the errors the walk raises on
+// them are raised the same. A server that is not a number makes the lookup
+// walk.
+//
+// Not thread-safe: the framework runs on one thread.
+#ifndef ORBENTA_FRAMEWORK_REGISTRY_INDEX_H_
+#define ORBENTA_FRAMEWORK_REGISTRY_INDEX_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace kv {
+
+// How addresses are compared.
+enum class AddressForm {
+  kUpper,         // upper-cased (KV_GRFUNC)
+  kTrimmedUpper,  // trimmed and upper-cased (KV_CALLR)
+};
+
+// The 1-based number of the first row of `table` whose server cell equals
+// `server` and whose address cell in `form` equals `address` in `form`; 0
+// when none does. Rows before `first` are not looked at.
+size_t WalkFind(const rt::Value& table, const rt::Value& server, std::string_view address,
+                AddressForm form, size_t first = 1);
+
+class RegistryIndex {
+ public:
+  explicit RegistryIndex(AddressForm form) : form_(form) {}
+
+  // WalkFind(table, server, address, form) in time independent of the
+  // table's size.
+  size_t Find(const rt::Value& table, const rt::Value& server, std::string_view address);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  using AddressMap = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
+
+  void CatchUp(const rt::Value& table);
+  void Take(const rt::Value& row, size_t number);
+
+  AddressForm form_;
+  rt::Value table_;     // the array indexed, held to know it again
+  size_t rows_seen_ = 0;
+  std::unordered_map<double, AddressMap> first_row_;  // server -> address -> row
+  std::vector<size_t> unkeyed_rows_;                  // ascending
+  std::string key_;                                   // scratch for the looked-up address
+};
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_REGISTRY_INDEX_H_

@@ -1,0 +1,52 @@
+#include "framework/registry_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "runtime/test_hook.h"
+
+namespace kv {
+namespace {
+
+// Random registries over a small vocabulary, with rows the index cannot key
+// mixed in, appended between lookups and replaced now and then: every lookup
+// must give the row, and raise the errors, that the walk from the top does.
+TEST(RegistryIndexTest, AgreesWithTheWalkOverRandomRegistries) {
+  const char* const kAddresses[] = {"A", "a", " A", "A ", "\tA", "B", "Circuits\\Main",
+                                    "circuits\\main ", "", " ", "A()", "b\t"};
+  const rt::Value kServers[] = {1, 2, 3, 4, 0, -0.0, "1", rt::Value(), 2.5};
+  std::mt19937 random(20261215);
+  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  auto random_row = [&]() -> rt::Value {
+    switch (pick(20)) {
+      case 0: return "not a row";
+      case 1: return rt::Value::ArrayOf({1, "X()"});
+      case 2: return rt::Value::ArrayOf({1, "X()", 7});
+      default:
+        return rt::Value::ArrayOf({kServers[pick(std::size(kServers) - 2)], "X()",
+                                   kAddresses[pick(std::size(kAddresses))]});
+    }
+  };
+
+  for (AddressForm form : {AddressForm::kUpper, AddressForm::kTrimmedUpper}) {
+    RegistryIndex index(form);
+    rt::Value table = rt::Value::NewArray();
+    for (int step = 0; step < 3000; ++step) {
+      if (pick(150) == 0) table = rt::Value::NewArray();
+      for (size_t n = pick(3); n > 0; --n) table.Append(random_row());
+      const rt::Value& server = kServers[pick(std::size(kServers))];
+      const char* address = kAddresses[pick(std::size(kAddresses))];
+      rt::RecordingHook walk_errors;
+      const size_t walked = WalkFind(table, server, address, form);
+      rt::RecordingHook index_errors;
+      const size_t found = index.Find(table, server, address);
+      ASSERT_EQ(found, walked) << "step " << step << " address '" << address << "'";
+      ASSERT_EQ(index_errors.errors().size(), walk_errors.errors().size()) << "step " << step;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kv

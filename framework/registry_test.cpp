@@ -1,0 +1,185 @@
+#include "framework/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/layout.h"
+#include "framework/servers.h"
+#include "framework/test_fixture.h"
+#include "framework/test_procedures.h"
+#include "runtime/procedures.h"
+
+namespace kv {
+namespace {
+
+using testing::Calls;
+using Strings = std::vector<std::string>;
+
+class RegistryTest : public FrameworkTest {
+ protected:
+  RegistryTest() {
+    testing::RegisterRecorders();
+    KV_NEWSERVER("Server1", "Slave", "000");
+  }
+};
+
+TEST_F(RegistryTest, CallFindsTheAddressTrimmedAndUpperCased) {
+  KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
+  KV_NEWR("R5139381072_1()", "Circuits\\Main\\Main\\Main");
+  const struct {
+    const char* address;
+    const char* runs;  // "" when nothing runs
+  } kCases[] = {
+      {"Circuits\\Main\\Main\\Main", "R5139381072_1()@1"},
+      {" circuits\\main\\main\\main ", "R5139381072_1()@1"},
+      {"\t\r\n circuits\\MAIN\\main\\main", "R5139381072_1()@1"},
+      {"win32events", "WIN32EVENTS()@1"},
+      {"Circuits\\Main\\Main\\Main\t", ""},  // a trailing tab is not trimmed
+      {"Circuits\\Main\\Main", ""},
+      {"Circuits\\Main\\Main\\Main\\", ""},
+      {"", ""},
+  };
+  for (const auto& c : kCases) {
+    Calls().clear();
+    const rt::Value result = KV_CALLR(c.address);
+    EXPECT_EQ(Calls(), *c.runs ? Strings{c.runs} : Strings{}) << c.address;
+    // The procedure's result, or empty when nothing ran.
+    EXPECT_EQ(result.is_text(), *c.runs != '\0') << c.address;
+  }
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
+TEST_F(RegistryTest, CallTextIsFoundByTheAddressUpperCasedOnly) {
+  KV_NEWR("R5139381072_1()", "Circuits\\Main\\Main\\Main");
+  const struct {
+    const char* address;
+    const char* call_text;  // "" for the empty value
+  } kCases[] = {
+      {"circuits\\main\\main\\main", "R5139381072_1()"},
+      {"CIRCUITS\\MAIN\\MAIN\\MAIN", "R5139381072_1()"},
+      {" circuits\\main\\main\\main", ""},
+      {"Circuits\\Main\\Main\\Main()", ""},  // an argument list is part of the address
+      {"Circuits", ""},
+  };
+  for (const auto& c : kCases) {
+    const rt::Value text = KV_GRFUNC(c.address);
+    if (*c.call_text) {
+      EXPECT_EQ(text.text(), c.call_text) << c.address;
+    } else {
+      EXPECT_TRUE(text.is_empty()) << c.address;
+    }
+  }
+  EXPECT_TRUE(Calls().empty());  // looking up runs nothing
+}
+
+TEST_F(RegistryTest, FirstRegistrationUnderAnAddressWins) {
+  KV_NEWR("R5139381072_1()", "X");
+  KV_NEWR("OTHER()", " x ");
+  KV_NEWR("QELMIX5()", "X");
+  KV_CALLR("x");
+  EXPECT_EQ(Calls(), Strings{"R5139381072_1()@1"});
+  EXPECT_EQ(KV_GRFUNC("X").text(), "R5139381072_1()");
+  EXPECT_EQ(KV_GRFUNC(" X ").text(), "OTHER()");  // not trimmed: another address
+  EXPECT_EQ(Var(var::kResistances).Len(), 3u);
+}
+
+TEST_F(RegistryTest, RegistrationsBelongToTheServerActiveWhenMade) {
+  KV_NEWR("R5139381072_1()", "A");
+  KV_NEWSERVER("Server2", "Slave", "000");
+  KV_NEWR("OTHER()", "B");
+  EXPECT_TRUE(KV_CALLR("A").is_empty());
+  EXPECT_TRUE(KV_GRFUNC("A").is_empty());
+  KV_CALLR("B");
+  rt::Assign(var::kActiveServer, 1);
+  EXPECT_TRUE(KV_CALLR("B").is_empty());
+  KV_CALLR("A");
+  EXPECT_EQ(Calls(), (Strings{"OTHER()@2", "R5139381072_1()@1"}));
+  EXPECT_EQ(Cell(var::kResistances, 2, code_row::kServer).number(), 2);
+}
+
+TEST_F(RegistryTest, ArgumentListReplacesTheEmptyListOfTheCallText) {
+  KV_NEWR("QELMIX5()", "Circuits\\SYS_C1\\B1\\STARTUP");
+  const struct {
+    const char* address;
+    Strings runs;
+  } kCases[] = {
+      {"Circuits\\SYS_C1\\B1\\STARTUP(1, 2)", {"QELMIX5(1,2)@1"}},
+      {"Circuits\\SYS_C1\\B1\\STARTUP()", {"QELMIX5()@1"}},
+      {"CIRCUITS\\SYS_C1\\B1\\STARTUP ( 'a' ) ", {"QELMIX5(a)@1"}},
+      // Split at the first "(": the rest, both lists, is the argument text.
+      {"Circuits\\SYS_C1\\B1\\STARTUP(OTHER(), 3)", {"OTHER()@1", "QELMIX5(OTHER,3)@1"}},
+      {"Circuits\\SYS_C1\\B1(\\STARTUP()", {}},
+  };
+  for (const auto& c : kCases) {
+    Calls().clear();
+    KV_CALLR(c.address);
+    EXPECT_EQ(Calls(), c.runs) << c.address;
+  }
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
+TEST_F(RegistryTest, CallTextsThatCannotRunRaiseAtTheEvaluation) {
+  KV_NEWR("NO_SUCH_PROCEDURE()", "A");
+  KV_NEWR("R5139381072_1(", "B");
+  KV_CALLR("A");
+  EXPECT_EQ(OnlyError(), "12/1001");
+  hook_.clear();
+  KV_CALLR("B");
+  EXPECT_EQ(OnlyError(), "7/1449");
+}
+
+TEST_F(RegistryTest, AnAddressThatIsNotATextRaisesTheArgumentError) {
+  KV_CALLR(12);
+  EXPECT_EQ(hook_.errors().size(), 1u);
+  EXPECT_EQ(hook_.errors().front().gen_code, rt::kGenArgument);
+  EXPECT_TRUE(Calls().empty());
+}
+
+// Registers a hundred more resistances, then calls back into the registry.
+rt::Value RegisterMany(rt::Args) {
+  for (int i = 0; i < 100; ++i) KV_NEWR("OTHER()", "FILLER");
+  return KV_CALLR("INNER");
+}
+
+TEST_F(RegistryTest, CodeRunByACallMayRegisterAndCallAgain) {
+  rt::RegisterProcedure("REGISTER_MANY", RegisterMany);
+  KV_NEWR("REGISTER_MANY()", "OUTER");
+  KV_NEWR("R5139381072_1()", "INNER");
+  EXPECT_EQ(KV_CALLR("OUTER").text(), "R5139381072_1");
+  EXPECT_EQ(Var(var::kResistances).Len(), 102u);
+  EXPECT_EQ(Calls(), Strings{"R5139381072_1()@1"});
+}
+
+TEST_F(RegistryTest, RowsAppendedStraightOntoTheTableAreFound) {
+  KV_CALLR("A");  // the index has seen the empty table
+  Var(var::kResistances).Append(rt::Value::ArrayOf({1, "OTHER()", "A"}));
+  KV_CALLR("A");
+  EXPECT_EQ(Calls(), Strings{"OTHER()@1"});
+}
+
+TEST_F(RegistryTest, OnForgetsEveryRegistration) {
+  KV_NEWR("OTHER()", "A");
+  KV_CALLR("A");
+  KV_ON();
+  KV_NEWSERVER("Server1", "Slave", "000");
+  EXPECT_TRUE(KV_CALLR("A").is_empty());
+  EXPECT_TRUE(KV_GRFUNC("A").is_empty());
+  KV_NEWR("R5139381072_1()", "A");
+  KV_CALLR("A");
+  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "R5139381072_1()@1"}));
+}
+
+TEST_F(RegistryTest, NewRTraceShowsTheCallTextAndTheAddress) {
+  rt::Assign(var::kVisible, true);
+  KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
+  ASSERT_EQ(console_.rows().size(), 6u);
+  EXPECT_EQ(console_.rows()[1], " Creating New RESISTANCE...");
+  EXPECT_EQ(console_.rows()[4], " FUNCTION NAME                : WIN32EVENTS()");
+  EXPECT_EQ(console_.rows()[5], " RESISTANCE ADDRESS           : WIN32EVENTS");
+  EXPECT_EQ(console_.key_waits(), 1);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,36 @@
+#include "framework/rows.h"
+
+#include <utility>
+
+#include "framework/layout.h"
+#include "framework/state.h"
+
+namespace kv {
+
+double Flag() { return StateVar(var::kFlag).number(); }
+double Flag2() { return StateVar(var::kFlag2).number(); }
+double Flag3() { return StateVar(var::kFlag3).number(); }
+
+rt::Value Counter(int cell) { return ActiveServerRow().At(cell); }
+
+rt::Value AppendRow(const char* table, std::vector<rt::Value> cells) {
+  rt::Value row = rt::Value::ArrayOf(std::move(cells));
+  StateVar(table).Append(row);
+  return row;
+}
+
+rt::Value* LastRow(const char* table) {
+  const rt::Value& rows = StateVar(table);
+  const size_t last = rows.Len();
+  if (last == 0) {
+    rows.At(last);  // raises the bound error
+    return nullptr;
+  }
+  return &rows.At(last);
+}
+
+void SetLastCell(const char* table, int cell, const rt::Value& value) {
+  if (rt::Value* row = LastRow(table)) row->Set(cell, value);
+}
+
+}  // namespace kv
