@@ -81,6 +81,7 @@ inline constexpr int kSubArrayAssign = 1133;      // index out of range on assig
 inline constexpr int kSubDivideByZero = 1340;
 inline constexpr int kSubModulusByZero = 1341;
 inline constexpr int kSubSyntax = 1449;
+inline constexpr int kSubNestedTooDeeply = 1450;  // evaluations nested past their limit
 inline constexpr int kSubOutOfMemory = 1024;
 
 // The run time's description of one error. Subsystem, subcode, description,

@@ -279,6 +279,10 @@ std::shared_ptr<Expression> Compile(std::string_view text) {
 }
 
 Value Evaluate(Expression& expression) {
+  if (evaluating >= kMaxEvaluationNesting) {
+    return RaiseError(BaseError(kGenLimit, kSubNestedTooDeeply, "Evaluation nested too deeply",
+                                expression.text, {Value(expression.text)}));
+  }
   Running running;
   return Evaluator(expression).Run();
 }

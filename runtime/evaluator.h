@@ -12,7 +12,10 @@
 //   - a division or modulus by zero: the zero-divide error (BASE/1340,
 //     BASE/1341), the hook's answer being the result;
 //   - operands of the wrong types: the argument error;
-//   - an index out of range: the bound error (BASE/1132).
+//   - an index out of range: the bound error (BASE/1132);
+//   - evaluations nested more than kMaxEvaluationNesting deep (a call text
+//     that reaches itself again): the limit error (BASE/1450), before the
+//     stack runs out; the innermost evaluation yields the hook's answer.
 //
 // "=" compares texts by prefix equality (the left begins with the right);
 // "==" exactly; "!=", "<>" and "#" negate "=". Texts order by their bytes,
@@ -48,6 +51,8 @@ uint64_t ParseCount();
 
 // Forgets every parsed text. Ignored while an evaluation runs.
 void ClearExpressionCache();
+
+inline constexpr int kMaxEvaluationNesting = 200;
 
 // The cache holds at most this many texts; past it, it starts afresh at the
 // next outermost evaluation.

@@ -171,6 +171,15 @@ TEST_F(EvaluatorTest, RunTimeFaultsGoThroughTheHookAndUseItsAnswer) {
   EXPECT_EQ(hook.errors()[0].operation.text(), "/");
 }
 
+TEST_F(EvaluatorTest, ACallTextThatReachesItselfEndsInTheLimitErrorNotAStackOverflow) {
+  RecordingHook hook(Value("stopped"));
+  RegisterProcedure("SELF", [](Args) { return Evaluate("SELF()"); });
+  EXPECT_EQ(Evaluate("SELF()").text(), "stopped");
+  ASSERT_EQ(hook.errors().size(), 1u);
+  EXPECT_EQ(hook.errors()[0].gen_code, kGenLimit);
+  EXPECT_EQ(hook.errors()[0].operation.text(), "SELF()");
+}
+
 TEST_F(EvaluatorTest, ShortCircuitSkipsTheRightSide) {
   RecordingHook hook;
   EXPECT_FALSE(Evaluate(".F. .AND. MISSING").logical());

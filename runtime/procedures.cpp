@@ -1,15 +1,13 @@
 #include "runtime/procedures.h"
 
-#include <unordered_map>
-
-#include "runtime/compare.h"
 #include "runtime/error.h"
+#include "runtime/name_map.h"
 
 namespace rt {
 namespace {
 
 struct Table {
-  std::unordered_map<std::string, Procedure> by_name;  // upper-cased names
+  NameMap<Procedure> by_name;
   std::vector<std::string> names;
   uint64_t version = 0;
 };
@@ -23,7 +21,7 @@ Table& Procedures() {
 
 bool RegisterProcedure(std::string_view name, Procedure procedure) {
   Table& table = Procedures();
-  if (!table.by_name.try_emplace(UpperCased(name), procedure).second) return false;
+  if (!table.by_name.try_emplace(std::string(name), procedure).second) return false;
   table.names.emplace_back(name);
   ++table.version;
   return true;
@@ -31,7 +29,7 @@ bool RegisterProcedure(std::string_view name, Procedure procedure) {
 
 Procedure FindProcedure(std::string_view name) {
   const Table& table = Procedures();
-  const auto found = table.by_name.find(UpperCased(name));
+  const auto found = table.by_name.find(name);
   return found == table.by_name.end() ? nullptr : found->second;
 }
 

@@ -2,11 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "runtime/compare.h"
 #include "runtime/error.h"
+#include "runtime/name_map.h"
 
 namespace rt {
 namespace {
@@ -14,9 +13,11 @@ namespace {
 // Every name maps to the stack of its variables: a public one at the
 // bottom (when it exists), privates above it, the visible one on top. Each
 // variable is its own allocation so references survive later creations.
+using Stack = std::vector<std::unique_ptr<Value>>;
+
 struct Table {
-  std::unordered_map<std::string, std::vector<std::unique_ptr<Value>>> by_name;
-  std::vector<std::string> privates;  // upper-cased names, in creation order
+  NameMap<Stack> by_name;
+  std::vector<std::string> privates;  // names, in creation order
 };
 
 Table& Variables() {
@@ -29,8 +30,11 @@ Value& Scratch() {
   return scratch;
 }
 
-Value& Push(std::string key, Value initial) {
-  auto& stack = Variables().by_name[std::move(key)];
+Value& Push(std::string_view name, Value initial) {
+  Table& table = Variables();
+  auto found = table.by_name.find(name);
+  if (found == table.by_name.end()) found = table.by_name.emplace(std::string(name), Stack()).first;
+  auto& stack = found->second;
   stack.push_back(std::make_unique<Value>(std::move(initial)));
   return *stack.back();
 }
@@ -39,18 +43,17 @@ Value& Push(std::string key, Value initial) {
 
 Value& CreatePublic(std::string_view name, Value initial) {
   if (Value* visible = FindVariable(name)) return *visible;
-  return Push(UpperCased(name), std::move(initial));
+  return Push(name, std::move(initial));
 }
 
 Value& CreatePrivate(std::string_view name, Value initial) {
-  std::string key = UpperCased(name);
-  Variables().privates.push_back(key);
-  return Push(std::move(key), std::move(initial));
+  Variables().privates.emplace_back(name);
+  return Push(name, std::move(initial));
 }
 
 Value* FindVariable(std::string_view name) {
   Table& table = Variables();
-  const auto found = table.by_name.find(UpperCased(name));
+  const auto found = table.by_name.find(name);
   return found == table.by_name.end() ? nullptr : found->second.back().get();
 }
 
