@@ -7,20 +7,14 @@
 #include <string>
 
 #include "kit/backend.h"
+#include "kit/gtk/text.h"
 #include "kit/native.h"
 
 namespace kit {
 
 namespace {
 
-std::string ToUtf8(const std::string& text) {
-  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "CP1256",
-                               nullptr, nullptr, nullptr);
-  if (converted == nullptr) converted = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(converted);
-  g_free(converted);
-  return result;
-}
+using gtk::ToUtf8;
 
 GtkWindow* ActiveWindow() {
   GList* toplevels = gtk_window_list_toplevels();
