@@ -118,8 +118,8 @@ class Evaluator {
 
   Value Run() {
     if (!e_.valid) {
-      Error error = BaseError(kGenSyntax, kSubSyntax, "Syntax error", e_.text, {Value(e_.text)});
-      return RaiseError(error);
+      return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", e_.text,
+                                  {Value(e_.text), Value(e_.problem)}));
     }
     return Eval(e_.root);
   }

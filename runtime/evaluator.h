@@ -6,7 +6,8 @@
 // parsed form. Run-time faults raise their errors through the hook where
 // they happen and go on with the hook's answer:
 //   - a malformed text: the syntax error (BASE/1449), the text as the
-//     operation; the evaluation yields the hook's answer;
+//     operation, the text and what is wrong with it as the arguments; the
+//     evaluation yields the hook's answer;
 //   - an unknown procedure: the undefined-function error (BASE/1001);
 //   - a missing variable: the undefined-variable error (BASE/1003);
 //   - a division or modulus by zero: the zero-divide error (BASE/1340,

@@ -127,6 +127,10 @@ TEST_F(EvaluatorTest, MalformedTextsRaiseTheSyntaxErrorWithTheText) {
     EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubSyntax);
     EXPECT_EQ(hook.errors()[0].operation.text(), text);
   }
+  hook.clear();
+  Evaluate("F(1 2)");
+  ASSERT_EQ(hook.errors()[0].args.size(), 2u);
+  EXPECT_EQ(hook.errors()[0].args[1].text(), "expected \")\" at offset 4");
   // Failures are cached like successes: raised again, not parsed again.
   const uint64_t before = ParseCount();
   hook.clear();
