@@ -25,6 +25,7 @@ struct TextHash {
 
 struct Cache {
   std::unordered_map<std::string, std::shared_ptr<Expression>, TextHash, std::equal_to<>> by_text;
+  size_t text_bytes = 0;  // the parsed form grows with the text, so this bounds memory
   uint64_t parses = 0;
 };
 
@@ -49,8 +50,14 @@ Expression* Lookup(std::string_view text) {
   Cache& cache = Expressions();
   const auto found = cache.by_text.find(text);
   if (found != cache.by_text.end()) return found->second.get();
-  if (cache.by_text.size() >= kMaxCachedExpressions && evaluating == 0) cache.by_text.clear();
+  const bool full = cache.by_text.size() >= kMaxCachedExpressions ||
+                    cache.text_bytes + text.size() > kMaxCachedTextBytes;
+  if (full && evaluating == 0) {
+    cache.by_text.clear();
+    cache.text_bytes = 0;
+  }
   ++cache.parses;
+  cache.text_bytes += text.size();
   auto parsed = std::make_shared<Expression>(Parse(text));
   Expression* expression = parsed.get();
   cache.by_text.emplace(std::string(text), std::move(parsed));
@@ -290,7 +297,9 @@ Value Evaluate(Expression& expression) {
 uint64_t ParseCount() { return Expressions().parses; }
 
 void ClearExpressionCache() {
-  if (evaluating == 0) Expressions().by_text.clear();
+  if (evaluating != 0) return;
+  Expressions().by_text.clear();
+  Expressions().text_bytes = 0;
 }
 
 }  // namespace rt

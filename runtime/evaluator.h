@@ -55,9 +55,10 @@ void ClearExpressionCache();
 
 inline constexpr int kMaxEvaluationNesting = 200;
 
-// The cache holds at most this many texts; past it, it starts afresh at the
-// next outermost evaluation.
+// The cache holds at most this many texts of at most this many bytes in
+// all; past either, it starts afresh at the next outermost evaluation.
 inline constexpr size_t kMaxCachedExpressions = 4096;
+inline constexpr size_t kMaxCachedTextBytes = size_t{1} << 20;
 
 }  // namespace rt
 
