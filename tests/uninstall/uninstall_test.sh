@@ -91,6 +91,16 @@ expect_eq "exit code" $code 1
 [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran for \"1 \""
 expect_kept "$install/Vellumex.exe"
 
+echo "== flag \"1\" with the plug-in uninstaller missing: the run goes on"
+new_sandbox
+install_reader
+rm "$install/Vellumex.exe"
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+run_copy "$(temporary_copy pel4E.exe)" 6,1
+expect_eq "exit code" $code 1
+expect_gone "$install" "$common_menu"
+expect_registry_cleaned
+
 echo "== in use: nothing more is deleted and the copy stays"
 in_use() {  # SETUP EXPECTED_BOX DELETED_BEFORE
   new_sandbox
