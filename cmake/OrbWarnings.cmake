@@ -7,3 +7,8 @@ target_compile_options(orb_warnings INTERFACE
 if(ORB_WERROR)
   target_compile_options(orb_warnings INTERFACE -Werror)
 endif()
+# GCC 12 reports -Wrestrict inside libstdc++'s string assignment when it
+# inlines it at -O3 (GCC bug 105329); the warning is a false positive there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(orb_warnings INTERFACE -Wno-restrict)
+endif()
