@@ -38,6 +38,8 @@ inline constexpr uint32_t kOsAlreadyExists = 183;
 inline constexpr uint32_t kOsFilenameTooLong = 206;
 inline constexpr uint32_t kOsMoreData = 234;
 inline constexpr uint32_t kOsNoMoreItems = 259;
+inline constexpr uint32_t kOsRegistryCorrupt = 1009;
+inline constexpr uint32_t kOsKeyDeleted = 1018;
 
 class Status {
  public:

@@ -1,0 +1,370 @@
+#include "platform/posix/reg_file_format.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr char kLocalMachineName[] = "HKEY_LOCAL_MACHINE";
+constexpr char kCurrentUserName[] = "HKEY_CURRENT_USER";
+// Hex lists wrap before this column, as registry editors wrap them.
+constexpr std::size_t kHexLineWidth = 77;
+
+// Converts UTF-16LE to Windows-1252. On failure returns the byte offset in
+// utf16 of the first character that cannot be converted.
+std::optional<std::size_t> Utf16ToAnsi(std::string_view utf16, std::string* ansi) {
+  ansi->clear();
+  if (utf16.size() % 2 != 0) return utf16.size() - 1;
+  iconv_t converter = iconv_open("CP1252", "UTF-16LE");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::size_t{0};
+  ansi->resize(utf16.size() / 2);
+  char* in = const_cast<char*>(utf16.data());
+  std::size_t in_left = utf16.size();
+  char* out = ansi->data();
+  std::size_t out_left = ansi->size();
+  std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return utf16.size() - in_left;
+  ansi->resize(ansi->size() - out_left);
+  return std::nullopt;
+}
+
+std::string_view Trim(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// 1 to 8 hex digits.
+std::optional<uint32_t> ParseHexNumber(std::string_view text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  uint32_t number = 0;
+  for (char c : text) {
+    int digit = HexDigit(c);
+    if (digit < 0) return std::nullopt;
+    number = number * 16 + static_cast<uint32_t>(digit);
+  }
+  return number;
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, const std::string& file_name, RegTree* tree)
+      : text_(text), file_name_(file_name), tree_(tree) {}
+
+  Status Parse() {
+    std::optional<std::string_view> header = NextContentLine();
+    if (!header) return Status::Ok();
+    if (*header == kRegFileUnicodeHeader) {
+      utf16_data_ = true;
+    } else if (*header != kRegFileHeader) {
+      return Fail(std::string("expected \"") + kRegFileHeader + "\" as the first line");
+    }
+    while (std::optional<std::string_view> line = NextContentLine()) {
+      Status status = (*line)[0] == '[' ? ParseSection(*line) : ParseValue(*line);
+      if (!status.ok()) return status;
+    }
+    return Status::Ok();
+  }
+
+  Status Fail(const std::string& what) const {
+    return Status::Error(kOsRegistryCorrupt, "registry store " + file_name_ + " line " +
+                                                 std::to_string(line_number_) + ": " + what);
+  }
+
+ private:
+  // The next line, without its line end; nullopt at the end of the text.
+  std::optional<std::string_view> NextLine() {
+    if (position_ >= text_.size()) return std::nullopt;
+    std::size_t end = text_.find('\n', position_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view line = text_.substr(position_, end - position_);
+    position_ = end + 1;
+    ++line_number_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+
+  // The next line that is neither blank nor a comment, trimmed.
+  std::optional<std::string_view> NextContentLine() {
+    while (std::optional<std::string_view> line = NextLine()) {
+      std::string_view content = Trim(*line);
+      if (!content.empty() && content[0] != ';') return content;
+    }
+    return std::nullopt;
+  }
+
+  Status ParseSection(std::string_view line) {
+    if (line.back() != ']') return Fail("a key line must end with \"]\"");
+    std::string_view path = line.substr(1, line.size() - 2);
+    if (!path.empty() && path[0] == '-') return Fail("key deletions have no place in a store");
+    std::size_t separator = path.find('\\');
+    std::string_view root_name = path.substr(0, separator);
+    RegTreeKey* key = CompareRegNames(root_name, kLocalMachineName) == 0 ? &tree_->local_machine
+                      : CompareRegNames(root_name, kCurrentUserName) == 0 ? &tree_->current_user
+                                                                           : nullptr;
+    if (key == nullptr) {
+      return Fail("unknown root \"" + std::string(root_name) +
+                  "\": the store holds only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER");
+    }
+    while (separator != std::string_view::npos) {
+      std::size_t start = separator + 1;
+      separator = path.find('\\', start);
+      std::string_view name = path.substr(start, separator == std::string_view::npos
+                                                     ? std::string_view::npos
+                                                     : separator - start);
+      if (name.empty()) return Fail("empty key name in \"" + std::string(path) + "\"");
+      key = &key->AddSubkey(name);
+    }
+    key_ = key;
+    return Status::Ok();
+  }
+
+  // A quoted text at the start of *rest, unescaped; *rest moves past it.
+  std::optional<std::string> ParseQuoted(std::string_view* rest) {
+    std::string text;
+    for (std::size_t i = 1; i < rest->size(); ++i) {
+      char c = (*rest)[i];
+      if (c == '"') {
+        rest->remove_prefix(i + 1);
+        return text;
+      }
+      if (c == '\\' && i + 1 < rest->size()) {
+        char escaped = (*rest)[++i];
+        switch (escaped) {
+          case '\\': case '"': text += escaped; break;
+          case 'n': text += '\n'; break;
+          case 'r': text += '\r'; break;
+          case '0': text += '\0'; break;
+          default: text += '\\'; text += escaped; break;
+        }
+        continue;
+      }
+      text += c;
+    }
+    return std::nullopt;
+  }
+
+  Status ParseValue(std::string_view line) {
+    if (key_ == nullptr) return Fail("a value before the first key line");
+    RegValue value;
+    std::string_view rest = line;
+    if (rest[0] == '@') {
+      rest.remove_prefix(1);
+    } else if (rest[0] == '"') {
+      std::optional<std::string> name = ParseQuoted(&rest);
+      if (!name) return Fail("the value name has no closing quote");
+      value.name = std::move(*name);
+    } else {
+      return Fail("expected a key line \"[...]\" or a value line");
+    }
+    rest = Trim(rest);
+    if (rest.empty() || rest[0] != '=') return Fail("expected \"=\" after the value name");
+    rest = Trim(rest.substr(1));
+    Status status = ParseData(rest, &value);
+    if (!status.ok()) return status;
+    key_->SetValue(std::move(value));
+    return Status::Ok();
+  }
+
+  Status ParseData(std::string_view rest, RegValue* value) {
+    if (!rest.empty() && rest[0] == '"') {
+      std::optional<std::string> text = ParseQuoted(&rest);
+      if (!text) return Fail("the text has no closing quote");
+      if (!Trim(rest).empty()) return Fail("unexpected text after the closing quote");
+      value->type = kRegSz;
+      value->data = std::move(*text);
+      value->data += '\0';
+      return Status::Ok();
+    }
+    if (rest == "-") return Fail("value deletions have no place in a store");
+    if (rest.starts_with("dword:")) {
+      std::optional<uint32_t> number = ParseHexNumber(rest.substr(6));
+      if (!number) return Fail("a dword needs 1 to 8 hex digits");
+      value->type = kRegDword;
+      for (int shift = 0; shift < 32; shift += 8) value->data += static_cast<char>(*number >> shift);
+      return Status::Ok();
+    }
+    if (rest.starts_with("hex:")) {
+      value->type = kRegBinary;
+      rest.remove_prefix(4);
+    } else if (rest.starts_with("hex(")) {
+      std::size_t close = rest.find("):");
+      std::optional<uint32_t> type =
+          close == std::string_view::npos ? std::nullopt : ParseHexNumber(rest.substr(4, close - 4));
+      if (!type) return Fail("expected \"hex(TYPE):\" with TYPE in hex digits");
+      value->type = *type;
+      rest.remove_prefix(close + 2);
+    } else {
+      return Fail("expected a quoted text, dword: or hex: data");
+    }
+    return ParseHexBytes(rest, value);
+  }
+
+  // Comma-separated hex bytes; a trailing backslash continues the list on
+  // the next line.
+  Status ParseHexBytes(std::string_view rest, RegValue* value) {
+    std::string bytes;
+    for (;;) {
+      std::string_view list = Trim(rest);
+      bool continued = !list.empty() && list.back() == '\\';
+      if (continued) list.remove_suffix(1);
+      std::size_t start = 0;
+      while (start < list.size()) {
+        std::size_t comma = list.find(',', start);
+        std::string_view item =
+            Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (item.empty() && comma == std::string_view::npos) break;
+        if (item.size() != 2 || HexDigit(item[0]) < 0 || HexDigit(item[1]) < 0) {
+          return Fail("\"" + std::string(item) + "\" is not a hex byte");
+        }
+        bytes += static_cast<char>(HexDigit(item[0]) * 16 + HexDigit(item[1]));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+      }
+      if (!continued) break;
+      std::optional<std::string_view> next = NextLine();
+      if (!next) return Fail("the hex list continues past the end of the file");
+      rest = *next;
+    }
+    bool is_text = value->type == kRegSz || value->type == kRegExpandSz || value->type == kRegMultiSz;
+    if (utf16_data_ && is_text) {
+      if (Utf16ToAnsi(bytes, &value->data)) {
+        return Fail("the text is not UTF-16 with Windows-1252 characters only");
+      }
+    } else {
+      value->data = std::move(bytes);
+    }
+    return Status::Ok();
+  }
+
+  std::string_view text_;
+  const std::string& file_name_;
+  RegTree* tree_;
+  std::size_t position_ = 0;
+  int line_number_ = 0;
+  RegTreeKey* key_ = nullptr;
+  bool utf16_data_ = false;
+};
+
+// A text that the quoted form holds: one terminator at the end and no other
+// control character.
+bool IsQuotableText(const std::string& data) {
+  if (data.empty() || data.back() != '\0') return false;
+  for (std::size_t i = 0; i + 1 < data.size(); ++i) {
+    if (static_cast<unsigned char>(data[i]) < 0x20) return false;
+  }
+  return true;
+}
+
+void AppendQuoted(std::string_view text, std::string* out) {
+  *out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '\\': *out += "\\\\"; break;
+      case '"': *out += "\\\""; break;
+      case '\n': *out += "\\n"; break;
+      case '\r': *out += "\\r"; break;
+      case '\0': *out += "\\0"; break;
+      default: *out += c; break;
+    }
+  }
+  *out += '"';
+}
+
+void AppendHex(const std::string& data, std::size_t column, std::string* out) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    std::size_t width = i + 1 < data.size() ? 3 : 2;
+    if (i > 0 && column + width > kHexLineWidth) {
+      *out += "\\\n  ";
+      column = 2;
+    }
+    unsigned char byte = static_cast<unsigned char>(data[i]);
+    *out += kDigits[byte >> 4];
+    *out += kDigits[byte & 0xF];
+    if (width == 3) *out += ',';
+    column += width;
+  }
+}
+
+void AppendValue(const RegValue& value, std::string* out) {
+  std::size_t line_start = out->size();
+  if (value.name.empty()) {
+    *out += '@';
+  } else {
+    AppendQuoted(value.name, out);
+  }
+  *out += '=';
+  if (value.type == kRegSz && IsQuotableText(value.data)) {
+    AppendQuoted(std::string_view(value.data).substr(0, value.data.size() - 1), out);
+  } else if (value.type == kRegDword && value.data.size() == 4) {
+    uint32_t number = 0;
+    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[i]);
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", number);
+    *out += "dword:";
+    *out += digits;
+  } else {
+    if (value.type == kRegBinary) {
+      *out += "hex:";
+    } else {
+      char prefix[16];
+      std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+      *out += prefix;
+    }
+    AppendHex(value.data, out->size() - line_start, out);
+  }
+  *out += '\n';
+}
+
+void AppendKey(const RegTreeKey& key, const std::string& path, bool is_root, std::string* out) {
+  if (!is_root || !key.values().empty()) {
+    *out += '[' + path + "]\n";
+    for (const RegValue& value : key.values()) AppendValue(value, out);
+    *out += '\n';
+  }
+  for (const auto& subkey : key.subkeys()) {
+    AppendKey(*subkey, path + '\\' + subkey->name(), false, out);
+  }
+}
+
+}  // namespace
+
+Status ParseRegFile(std::string_view bytes, const std::string& file_name, RegTree* tree) {
+  if (bytes.starts_with("\xFF\xFE")) {
+    std::string_view utf16 = bytes.substr(2);
+    std::string ansi;
+    if (std::optional<std::size_t> bad = Utf16ToAnsi(utf16, &ansi)) {
+      int line = 1;
+      for (std::size_t i = 0; i + 1 < *bad; i += 2) line += utf16[i] == '\n' && utf16[i + 1] == 0;
+      return Status::Error(kOsRegistryCorrupt,
+                           "registry store " + file_name + " line " + std::to_string(line) +
+                               ": not UTF-16 with Windows-1252 characters only");
+    }
+    return Parser(ansi, file_name, tree).Parse();
+  }
+  return Parser(bytes, file_name, tree).Parse();
+}
+
+std::string FormatRegFile(const RegTree& tree) {
+  std::string out = std::string(kRegFileHeader) + "\n\n";
+  AppendKey(tree.local_machine, kLocalMachineName, true, &out);
+  AppendKey(tree.current_user, kCurrentUserName, true, &out);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The text form of the POSIX registry store: a registry editor file.
+//
+// Written as REGEDIT4 (texts are ANSI bytes, stored as they are), LF line
+// ends:
+//
+//   REGEDIT4
+//
+//   [HKEY_CURRENT_USER\Software\Pellow Software\Pellow Reader]
+//   @="the default value"
+//   "InstallPath"="C:\\Program Files\\Pellow\\"     REG_SZ; \\ and \" escaped
+//   "isplugin"=dword:00000001                        REG_DWORD, little-endian
+//   "icon"=hex:01,02,03                              REG_BINARY
+//   "path"=hex(2):25,54,45,4d,50,25,00               any other type N, or a
+//                                                    text that the quoted form
+//                                                    cannot hold
+//
+// One section per key, parents before children, subkeys in name order;
+// keys without values have a section of their own so that they survive.
+// Long hex lists wrap with a trailing backslash. Only the two roots
+// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER exist.
+//
+// Read: the same, also with CR LF line ends, ";" comments, blank lines and
+// repeated sections (merged); and the UTF-16 "Windows Registry Editor
+// Version 5.00" files that registry editors export, whose texts and hex(1),
+// hex(2) and hex(7) data are converted from UTF-16 to Windows-1252 (a
+// character outside it makes the file unreadable). Deletion entries
+// ("[-KEY]", "=-") have no meaning in a store and are refused.
+#ifndef ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_
+#define ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/posix/reg_tree.h"
+#include "platform/status.h"
+
+namespace platform {
+
+inline constexpr char kRegFileHeader[] = "REGEDIT4";
+inline constexpr char kRegFileUnicodeHeader[] = "Windows Registry Editor Version 5.00";
+
+// Parses a whole store file into *tree (which must be empty). An empty file
+// is an empty store. A failure (kOsRegistryCorrupt) names file_name and the
+// line, and leaves *tree unspecified.
+Status ParseRegFile(std::string_view bytes, const std::string& file_name, RegTree* tree);
+
+// The REGEDIT4 text of tree; ParseRegFile reads it back unchanged.
+std::string FormatRegFile(const RegTree& tree);
+
+}  // namespace platform
+
+#endif  // ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_

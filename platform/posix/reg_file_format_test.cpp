@@ -1,0 +1,171 @@
+#include "platform/posix/reg_file_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+
+const RegTreeKey* At(const RegTreeKey& root, const std::vector<std::string>& path) {
+  const RegTreeKey* key = &root;
+  for (const std::string& name : path) {
+    key = key == nullptr ? nullptr : key->FindSubkey(name);
+  }
+  return key;
+}
+
+RegTree ParseOk(std::string_view text) {
+  RegTree tree;
+  Status status = ParseRegFile(text, "test.reg", &tree);
+  EXPECT_TRUE(status.ok()) << status.message();
+  return tree;
+}
+
+TEST(RegFileFormatTest, EveryValueTypeSurvivesARoundTrip) {
+  const std::vector<RegValue> values = {
+      {"", kRegSz, "default\0"s},
+      {"path", kRegSz, "C:\\Pellow\\ \"quoted\" \xE1\xC8\0"s},
+      {"empty", kRegSz, "\0"s},
+      {"no bytes", kRegSz, ""},
+      {"no terminator", kRegSz, "abc"},
+      {"two lines", kRegSz, "a\nb\0"s},
+      {"expand", kRegExpandSz, "%TEMP%\0"s},
+      {"number", kRegDword, "\x78\x56\x34\x12"s},
+      {"short number", kRegDword, "\x01"s},
+      {"binary", kRegBinary, std::string(200, '\xAB')},
+      {"list", kRegMultiSz, "a\0b\0\0"s},
+      {"big type", 0x12345678, "x"},
+      {"name \"with\" \\ and\nline", kRegNone, ""},
+  };
+  RegTree tree;
+  RegTreeKey& key = tree.current_user.AddSubkey("Software").AddSubkey("Key ] with [ brackets");
+  for (const RegValue& value : values) key.SetValue(value);
+  tree.local_machine.AddSubkey("Empty").AddSubkey("Child");
+  tree.local_machine.SetValue({"on the root", kRegSz, "r\0"s});
+
+  std::string text = FormatRegFile(tree);
+  RegTree read = ParseOk(text);
+  EXPECT_EQ(FormatRegFile(read), text);
+
+  const RegTreeKey* found = At(read.current_user, {"SOFTWARE", "key ] with [ BRACKETS"});
+  ASSERT_NE(found, nullptr);
+  ASSERT_EQ(found->values().size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i].name);
+    EXPECT_EQ(found->values()[i].name, values[i].name);
+    EXPECT_EQ(found->values()[i].type, values[i].type);
+    EXPECT_EQ(found->values()[i].data, values[i].data);
+  }
+  EXPECT_NE(At(read.local_machine, {"Empty", "Child"}), nullptr);
+  EXPECT_NE(read.local_machine.FindValue("on the root"), nullptr);
+}
+
+TEST(RegFileFormatTest, WritesTheReadableForms) {
+  RegTree tree;
+  RegTreeKey& key = tree.current_user.AddSubkey("Software");
+  key.SetValue({"", kRegSz, "C:\\x\0"s});
+  key.SetValue({"n", kRegDword, "\x01\x00\x00\x00"s});
+  key.SetValue({"b", kRegBinary, "\x01\x02"});
+  key.SetValue({"e", kRegExpandSz, "%A%\0"s});
+  EXPECT_EQ(FormatRegFile(tree),
+            "REGEDIT4\n\n"
+            "[HKEY_CURRENT_USER\\Software]\n"
+            "@=\"C:\\\\x\"\n"
+            "\"n\"=dword:00000001\n"
+            "\"b\"=hex:01,02\n"
+            "\"e\"=hex(2):25,41,25,00\n"
+            "\n");
+}
+
+TEST(RegFileFormatTest, ReadsWhatEditorsWrite) {
+  RegTree tree = ParseOk(
+      "REGEDIT4\r\n"
+      "\r\n"
+      "; a comment\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n"
+      "\"list\"=hex:01,02,\\\r\n"
+      "  03,04\r\n"
+      "  \"spaced\" = \"x\"  \r\n"
+      "[hkey_local_machine\\software\\a]\r\n"
+      "\"second\"=dword:ff\r\n"
+      "\"list\"=hex:05\r\n");
+  const RegTreeKey* key = At(tree.local_machine, {"Software", "A"});
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->values().size(), 3u);
+  EXPECT_EQ(key->FindValue("list")->data, "\x05");
+  EXPECT_EQ(key->FindValue("spaced")->data, "x\0"s);
+  EXPECT_EQ(key->FindValue("second")->data, "\xFF\0\0\0"s);
+}
+
+TEST(RegFileFormatTest, ReadsUnicodeExports) {
+  std::string ascii =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Pellow Software\\Pellow Reader]\r\n"
+      "\"InstallPath\"=\"C:\\\\P\\\\\"\r\n"
+      "\"exp\"=hex(2):25,00,54,00,25,00,00,00\r\n"
+      "\"bin\"=hex:25,00\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : ascii) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  // "é" (U+00E9) becomes its Windows-1252 byte.
+  utf16 += "\"\0\xE9\0\"\0=\0\"\0\xE9\0\"\0\r\0\n\0"s;
+  RegTree tree = ParseOk(utf16);
+  const RegTreeKey* key = At(tree.current_user, {"Software", "Pellow Software", "Pellow Reader"});
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->FindValue("InstallPath")->data, "C:\\P\\\0"s);
+  EXPECT_EQ(key->FindValue("exp")->data, "%T%\0"s);
+  EXPECT_EQ(key->FindValue("bin")->data, "%\0"s);
+  EXPECT_EQ(key->FindValue("\xE9")->data, "\xE9\0"s);
+}
+
+TEST(RegFileFormatTest, EmptyFileIsAnEmptyStore) {
+  RegTree tree = ParseOk("");
+  EXPECT_TRUE(tree.local_machine.subkeys().empty());
+  EXPECT_TRUE(tree.current_user.subkeys().empty());
+}
+
+TEST(RegFileFormatTest, RefusesBrokenFilesNamingTheLine) {
+  struct Case {
+    std::string text;
+    const char* line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"REGEDIT5\n", "line 1:", "REGEDIT4"},
+      {"REGEDIT4\n\"v\"=\"x\"\n", "line 2:", "before the first key"},
+      {"REGEDIT4\n[HKEY_CLASSES_ROOT\\.pdf]\n", "line 2:", "unknown root"},
+      {"REGEDIT4\n[-HKEY_CURRENT_USER\\A]\n", "line 2:", "deletions"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A\n", "line 2:", "]"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A\\\\B]\n", "line 2:", "empty key name"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\n\"v\"=-\n", "line 4:", "deletions"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"open\n", "line 3:", "closing quote"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\" y\n", "line 3:", "after the closing"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"x\n", "line 3:", "\"=\""},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=dword:123456789\n", "line 3:", "dword"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=hex:01,2\n", "line 3:", "hex byte"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=hex(z):01\n", "line 3:", "hex(TYPE)"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=hex:01,\\\n  02,\\\n", "line 4:", "end of the file"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=str:x\n", "line 3:", "expected a quoted"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\nv=1\n", "line 3:", "value line"},
+      {"\xFF\xFER\0E\0\n\0\x00\xD8"s, "line 2:", "UTF-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RegTree tree;
+    Status status = ParseRegFile(c.text, "/x/store.reg", &tree);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.os_code(), kOsRegistryCorrupt);
+    EXPECT_NE(status.message().find(std::string("/x/store.reg ") + c.line), std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find(c.what), std::string::npos) << status.message();
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,414 @@
+#include "platform/posix/reg_file_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/posix/errno_map.h"
+#include "platform/posix/reg_file_format.h"
+
+namespace platform {
+namespace {
+
+bool IsRoot(RegKey key) { return key == kHkeyLocalMachine || key == kHkeyCurrentUser; }
+
+// The names of a backslash-separated key path; empty parts are skipped.
+std::vector<std::string> SplitKeyPath(const char* subkey) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char* c = subkey; *c != '\0'; ++c) {
+    if (*c == '\\') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += *c;
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+// A line end or other control character would break the store's lines.
+bool IsValidKeyName(const std::string& name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+std::string Describe(RegKey root, const std::vector<std::string>& path) {
+  std::string text = root == kHkeyLocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+  for (const std::string& part : path) text += '\\' + part;
+  return text;
+}
+
+Status NameFits(const std::string& name, uint32_t capacity, char* out, uint32_t* length) {
+  if (name.size() + 1 > capacity) {
+    return Status::Error(kOsMoreData, "the name \"" + name + "\" does not fit the buffer");
+  }
+  std::memcpy(out, name.c_str(), name.size() + 1);
+  *length = static_cast<uint32_t>(name.size());
+  return Status::Ok();
+}
+
+Status ReadWhole(int fd, const std::string& path, std::string* text) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count == 0) return Status::Ok();
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoStatus("reading the registry store " + path, errno);
+    }
+    text->append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+Status WriteWhole(int fd, const std::string& text, const std::string& path) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t count = write(fd, text.data() + done, text.size() - done);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoStatus("writing the registry store " + path, errno);
+    }
+    done += static_cast<std::size_t>(count);
+  }
+  return Status::Ok();
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+RegFileStore::FileIdentity RegFileStore::IdentityOf(const struct stat& info) {
+  return {true, info.st_dev, info.st_ino, info.st_size,
+          info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+RegFileStore::RegFileStore(std::string path, bool create_folder)
+    : path_(std::move(path)), lock_path_(path_ + ".lock"), create_folder_(create_folder) {}
+
+Status RegFileStore::Refresh() {
+  if (path_.empty()) {
+    return Status::Error(kOsPathNotFound,
+                         "no home folder to keep the registry in: set REGISTRY_FILE or HOME");
+  }
+  // Replacing the file gives it a new inode, so an unchanged identity means
+  // an unchanged store.
+  struct stat info {};
+  if (loaded_ && stat(path_.c_str(), &info) == 0 && IdentityOf(info) == identity_) {
+    return load_error_;
+  }
+  FileIdentity now;
+  std::string text;
+  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) return ErrnoStatus("opening the registry store " + path_, errno);
+  } else {
+    Status read = fstat(fd, &info) == 0 ? ReadWhole(fd, path_, &text)
+                                        : ErrnoStatus("reading the registry store " + path_, errno);
+    close(fd);
+    if (!read.ok()) return read;
+    now = IdentityOf(info);
+  }
+  if (loaded_ && now == identity_) return load_error_;
+
+  RegTree tree;
+  Status parsed = ParseRegFile(text, path_, &tree);
+  identity_ = now;
+  loaded_ = true;
+  if (parsed.ok()) {
+    tree_ = std::move(tree);
+    load_error_ = Status::Ok();
+  } else {
+    load_error_ = Status::Error(parsed.os_code(), parsed.message() +
+                                                      " (the store is left as it is: repair that "
+                                                      "line, or remove the file to start empty)");
+    if (reported_error_ != load_error_.message()) {
+      reported_error_ = load_error_.message();
+      std::fprintf(stderr, "%s\n", reported_error_.c_str());
+    }
+  }
+  return load_error_;
+}
+
+Status RegFileStore::Modify(const Change& change) {
+  if (create_folder_) mkdir(FolderOf(path_).c_str(), 0700);
+  if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
+    return Status::Error(kOsAccessDenied, "the registry store " + path_ + " is read-only");
+  }
+  int lock = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0) return ErrnoStatus("opening the registry lock " + lock_path_, errno);
+  while (flock(lock, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      Status failed = ErrnoStatus("locking the registry store " + lock_path_, errno);
+      close(lock);
+      return failed;
+    }
+  }
+  Status status = Refresh();
+  if (status.ok()) {
+    if (change(tree_, &status)) {
+      status = WriteFile(FormatRegFile(tree_));
+      // The tree now holds a change that the file may lack: read it again.
+      if (!status.ok()) loaded_ = false;
+    }
+  }
+  close(lock);  // releases the lock
+  return status;
+}
+
+Status RegFileStore::WriteFile(const std::string& text) {
+  struct stat old {};
+  mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+  std::string temp = path_ + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return ErrnoStatus("creating a new registry store beside " + path_, errno);
+  Status status = WriteWhole(fd, text, temp);
+  if (status.ok() && fchmod(fd, mode) != 0) status = ErrnoStatus("setting the mode of " + temp, errno);
+  if (status.ok() && fsync(fd) != 0) status = ErrnoStatus("flushing " + temp, errno);
+  if (close(fd) != 0 && status.ok()) status = ErrnoStatus("closing " + temp, errno);
+  if (status.ok() && rename(temp.c_str(), path_.c_str()) != 0) {
+    status = ErrnoStatus("replacing the registry store " + path_, errno);
+  }
+  if (!status.ok()) {
+    unlink(temp.c_str());
+    return status;
+  }
+  // The rename lasts once the folder is flushed too.
+  int folder = open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  struct stat info {};
+  if (stat(path_.c_str(), &info) == 0) {
+    identity_ = IdentityOf(info);
+  } else {
+    loaded_ = false;
+  }
+  return Status::Ok();
+}
+
+Status RegFileStore::Resolve(RegKey key, uint32_t needed_access, RegKey* root,
+                             std::vector<std::string>* path) {
+  if (IsRoot(key)) {
+    *root = key;
+    path->clear();
+    return Status::Ok();
+  }
+  auto it = handles_.find(static_cast<std::uintptr_t>(key));
+  if (it == handles_.end()) return Status::Error(kOsInvalidHandle, "not an open registry key");
+  const Handle& handle = it->second;
+  if ((handle.access & needed_access) != needed_access) {
+    return Status::Error(kOsAccessDenied,
+                         "the key " + Describe(handle.root, handle.path) +
+                             " was opened without the access this needs");
+  }
+  *root = handle.root;
+  *path = handle.path;
+  return Status::Ok();
+}
+
+RegTreeKey* RegFileStore::Find(RegKey root, const std::vector<std::string>& path) {
+  RegTreeKey* key = tree_.Root(root);
+  for (const std::string& name : path) {
+    if (key == nullptr) return nullptr;
+    key = key->FindSubkey(name);
+  }
+  return key;
+}
+
+Status RegFileStore::Lookup(RegKey key, uint32_t needed_access, RegTreeKey** found) {
+  RegKey root{};
+  std::vector<std::string> path;
+  Status status = Resolve(key, needed_access, &root, &path);
+  if (status.ok()) status = Refresh();
+  if (!status.ok()) return status;
+  *found = Find(root, path);
+  if (*found == nullptr) {
+    return Status::Error(kOsKeyDeleted, "the key " + Describe(root, path) + " was deleted");
+  }
+  return Status::Ok();
+}
+
+RegKey RegFileStore::NewHandle(RegKey root, std::vector<std::string> path, uint32_t access) {
+  std::uintptr_t id = next_handle_;
+  next_handle_ += 4;
+  handles_[id] = Handle{root, std::move(path), access};
+  return static_cast<RegKey>(id);
+}
+
+Status RegFileStore::CreateKey(RegKey parent, const char* subkey, uint32_t access, RegKey* key) {
+  RegKey root{};
+  std::vector<std::string> path;
+  Status status = Resolve(parent, 0, &root, &path);
+  if (!status.ok()) return status;
+  for (std::string& name : SplitKeyPath(subkey)) {
+    if (!IsValidKeyName(name)) {
+      return Status::Error(kOsInvalidParameter, "a key name may hold no control character");
+    }
+    path.push_back(std::move(name));
+  }
+  status = Refresh();
+  if (!status.ok()) return status;
+  if (Find(root, path) == nullptr) {
+    status = Modify([&](RegTree& tree, Status*) {
+      RegTreeKey* at = tree.Root(root);
+      bool added = false;
+      for (const std::string& name : path) {
+        RegTreeKey* next = at->FindSubkey(name);
+        if (next == nullptr) {
+          next = &at->AddSubkey(name);
+          added = true;
+        }
+        at = next;
+      }
+      return added;
+    });
+    if (!status.ok()) return status;
+  }
+  *key = NewHandle(root, std::move(path), access);
+  return Status::Ok();
+}
+
+Status RegFileStore::OpenKey(RegKey parent, const char* subkey, uint32_t access, RegKey* key) {
+  RegKey root{};
+  std::vector<std::string> path;
+  Status status = Resolve(parent, 0, &root, &path);
+  if (status.ok()) status = Refresh();
+  if (!status.ok()) return status;
+  for (std::string& name : SplitKeyPath(subkey)) path.push_back(std::move(name));
+  if (Find(root, path) == nullptr) {
+    return Status::Error(kOsFileNotFound, "no key " + Describe(root, path));
+  }
+  *key = NewHandle(root, std::move(path), access);
+  return Status::Ok();
+}
+
+Status RegFileStore::CloseKey(RegKey key) {
+  if (IsRoot(key)) return Status::Ok();
+  if (handles_.erase(static_cast<std::uintptr_t>(key)) == 0) {
+    return Status::Error(kOsInvalidHandle, "not an open registry key");
+  }
+  return Status::Ok();
+}
+
+Status RegFileStore::QueryValue(RegKey key, const char* name, uint32_t* type, char* data,
+                                uint32_t* size) {
+  RegTreeKey* found = nullptr;
+  Status status = Lookup(key, kKeyQueryValue, &found);
+  if (!status.ok()) return status;
+  const RegValue* value = found->FindValue(name);
+  if (value == nullptr) return Status::Error(kOsFileNotFound, std::string("no value \"") + name + "\"");
+  if (type != nullptr) *type = value->type;
+  uint32_t needed = static_cast<uint32_t>(value->data.size());
+  if (data != nullptr) {
+    if (*size < needed) {
+      *size = needed;
+      return Status::Error(kOsMoreData, std::string("the value \"") + name + "\" does not fit the buffer");
+    }
+    std::memcpy(data, value->data.data(), needed);
+  }
+  *size = needed;
+  return Status::Ok();
+}
+
+Status RegFileStore::SetValue(RegKey key, const char* name, uint32_t type, const char* data,
+                              uint32_t size) {
+  RegKey root{};
+  std::vector<std::string> path;
+  Status status = Resolve(key, kKeySetValue, &root, &path);
+  if (!status.ok()) return status;
+  RegValue value{name, type, std::string(data, size)};
+  return Modify([&](RegTree&, Status* result) {
+    RegTreeKey* found = Find(root, path);
+    if (found == nullptr) {
+      *result = Status::Error(kOsKeyDeleted, "the key " + Describe(root, path) + " was deleted");
+      return false;
+    }
+    found->SetValue(std::move(value));
+    return true;
+  });
+}
+
+Status RegFileStore::DeleteValue(RegKey key, const char* name) {
+  RegKey root{};
+  std::vector<std::string> path;
+  Status status = Resolve(key, kKeySetValue, &root, &path);
+  if (!status.ok()) return status;
+  return Modify([&](RegTree&, Status* result) {
+    RegTreeKey* found = Find(root, path);
+    if (found == nullptr) {
+      *result = Status::Error(kOsKeyDeleted, "the key " + Describe(root, path) + " was deleted");
+      return false;
+    }
+    if (!found->RemoveValue(name)) {
+      *result = Status::Error(kOsFileNotFound, std::string("no value \"") + name + "\"");
+      return false;
+    }
+    return true;
+  });
+}
+
+Status RegFileStore::EnumValue(RegKey key, uint32_t index, char* name, uint32_t* length) {
+  RegTreeKey* found = nullptr;
+  Status status = Lookup(key, kKeyQueryValue, &found);
+  if (!status.ok()) return status;
+  if (index >= found->values().size()) return Status::Error(kOsNoMoreItems, "no more values");
+  return NameFits(found->values()[index].name, *length, name, length);
+}
+
+Status RegFileStore::EnumKey(RegKey key, uint32_t index, char* name, uint32_t* length) {
+  RegTreeKey* found = nullptr;
+  Status status = Lookup(key, kKeyEnumerateSubKeys, &found);
+  if (!status.ok()) return status;
+  if (index >= found->subkeys().size()) return Status::Error(kOsNoMoreItems, "no more subkeys");
+  return NameFits(found->subkeys()[index]->name(), *length, name, length);
+}
+
+Status RegFileStore::QueryInfoKey(RegKey key, uint32_t* subkeys, uint32_t* values) {
+  RegTreeKey* found = nullptr;
+  Status status = Lookup(key, kKeyQueryValue, &found);
+  if (!status.ok()) return status;
+  if (subkeys != nullptr) *subkeys = static_cast<uint32_t>(found->subkeys().size());
+  if (values != nullptr) *values = static_cast<uint32_t>(found->values().size());
+  return Status::Ok();
+}
+
+Status RegFileStore::DeleteKey(RegKey parent, const char* subkey) {
+  RegKey root{};
+  std::vector<std::string> path;
+  Status status = Resolve(parent, 0, &root, &path);
+  if (!status.ok()) return status;
+  for (std::string& name : SplitKeyPath(subkey)) path.push_back(std::move(name));
+  if (path.empty()) return Status::Error(kOsAccessDenied, "a root key cannot be deleted");
+  return Modify([&](RegTree&, Status* result) {
+    std::vector<std::string> parent_path(path.begin(), path.end() - 1);
+    RegTreeKey* holder = Find(root, parent_path);
+    RegTreeKey* target = holder == nullptr ? nullptr : holder->FindSubkey(path.back());
+    if (target == nullptr) {
+      *result = Status::Error(kOsFileNotFound, "no key " + Describe(root, path));
+      return false;
+    }
+    if (!target->subkeys().empty()) {
+      *result = Status::Error(kOsAccessDenied,
+                              "the key " + Describe(root, path) + " still has subkeys");
+      return false;
+    }
+    holder->RemoveSubkey(path.back());
+    return true;
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// The registry kept in one text file (reg_file_format.h), for POSIX systems.
+//
+// Every call sees the file as it is now: the store re-reads it whenever it
+// was replaced since the last look. A change is made under an exclusive lock
+// on "<file>.lock" beside it: the file is read again, changed, written to a
+// new file in the same folder, flushed and renamed over the old one. So a
+// crash leaves either the old or the new store, and two processes changing
+// it at once lose neither change. A missing file is an empty registry; it is
+// created at the first change. A file that does not parse is refused: every
+// call fails with kOsRegistryCorrupt and a message naming the file and line
+// (written once to stderr as well), and the file is never written.
+//
+// Key handles hold their path: a handle whose key was deleted fails with
+// kOsKeyDeleted. Handles check the access they were opened with, as Windows
+// does. Behaves as the NT family's registry: DeleteKey refuses a key that has
+// subkeys.
+//
+// Thread safety: one thread at a time.
+#ifndef ORBENTA_PLATFORM_POSIX_REG_FILE_STORE_H_
+#define ORBENTA_PLATFORM_POSIX_REG_FILE_STORE_H_
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/posix/reg_tree.h"
+#include "platform/registry.h"
+
+namespace platform {
+
+class RegFileStore final : public Registry {
+ public:
+  // create_folder: make the file's folder (mode 0700) when it is missing.
+  explicit RegFileStore(std::string path, bool create_folder = false);
+
+  const std::string& path() const { return path_; }
+
+  Status CreateKey(RegKey parent, const char* subkey, uint32_t access, RegKey* key) override;
+  Status OpenKey(RegKey parent, const char* subkey, uint32_t access, RegKey* key) override;
+  Status CloseKey(RegKey key) override;
+  Status QueryValue(RegKey key, const char* name, uint32_t* type, char* data,
+                    uint32_t* size) override;
+  Status SetValue(RegKey key, const char* name, uint32_t type, const char* data,
+                  uint32_t size) override;
+  Status DeleteValue(RegKey key, const char* name) override;
+  Status EnumValue(RegKey key, uint32_t index, char* name, uint32_t* length) override;
+  Status EnumKey(RegKey key, uint32_t index, char* name, uint32_t* length) override;
+  Status QueryInfoKey(RegKey key, uint32_t* subkeys, uint32_t* values) override;
+  Status DeleteKey(RegKey parent, const char* subkey) override;
+
+ private:
+  struct Handle {
+    RegKey root;
+    std::vector<std::string> path;
+    uint32_t access;
+  };
+  // Which file the tree was read from: a replaced file has a new identity.
+  struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  static FileIdentity IdentityOf(const struct stat& info);
+
+  // A change to the tree: false (with *status set) when nothing changed.
+  using Change = std::function<bool(RegTree& tree, Status* status)>;
+
+  // Re-reads the file when it was replaced.
+  Status Refresh();
+  // Applies change to the current file under the lock and writes the result.
+  Status Modify(const Change& change);
+  Status WriteFile(const std::string& text);
+
+  // The handle's root and path from it, or an error for an unknown handle.
+  Status Resolve(RegKey key, uint32_t needed_access, RegKey* root, std::vector<std::string>* path);
+  // The key at root\path in the tree, or nullptr.
+  RegTreeKey* Find(RegKey root, const std::vector<std::string>& path);
+  // The key behind a handle in the freshly read tree, with the access check.
+  Status Lookup(RegKey key, uint32_t needed_access, RegTreeKey** found);
+  RegKey NewHandle(RegKey root, std::vector<std::string> path, uint32_t access);
+
+  std::string path_;
+  std::string lock_path_;
+  bool create_folder_;
+  RegTree tree_;
+  FileIdentity identity_;
+  bool loaded_ = false;
+  Status load_error_;
+  std::string reported_error_;
+  std::map<std::uintptr_t, Handle> handles_;
+  std::uintptr_t next_handle_ = 0x1000;
+};
+
+// Where the system's store lives: $REGISTRY_FILE, else
+// $XDG_CONFIG_HOME/registry.reg, else $HOME/.config/registry.reg. Empty
+// variables count as unset. *is_default is true for the XDG locations.
+std::string RegistryFilePath(bool* is_default);
+
+}  // namespace platform
+
+#endif  // ORBENTA_PLATFORM_POSIX_REG_FILE_STORE_H_

@@ -1,0 +1,86 @@
+#include "platform/posix/reg_tree.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+unsigned char Fold(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+}
+
+}  // namespace
+
+int CompareRegNames(std::string_view a, std::string_view b) {
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    int difference = Fold(a[i]) - Fold(b[i]);
+    if (difference != 0) return difference;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+namespace {
+
+auto LowerBound(const std::vector<std::unique_ptr<RegTreeKey>>& keys, std::string_view name) {
+  return std::lower_bound(keys.begin(), keys.end(), name,
+                          [](const std::unique_ptr<RegTreeKey>& key, std::string_view wanted) {
+                            return CompareRegNames(key->name(), wanted) < 0;
+                          });
+}
+
+}  // namespace
+
+RegTreeKey* RegTreeKey::FindSubkey(std::string_view name) const {
+  auto it = LowerBound(subkeys_, name);
+  return it != subkeys_.end() && CompareRegNames((*it)->name(), name) == 0 ? it->get() : nullptr;
+}
+
+RegTreeKey& RegTreeKey::AddSubkey(std::string_view name) {
+  auto it = LowerBound(subkeys_, name);
+  if (it != subkeys_.end() && CompareRegNames((*it)->name(), name) == 0) return **it;
+  return **subkeys_.insert(it, std::make_unique<RegTreeKey>(std::string(name)));
+}
+
+bool RegTreeKey::RemoveSubkey(std::string_view name) {
+  auto it = LowerBound(subkeys_, name);
+  if (it == subkeys_.end() || CompareRegNames((*it)->name(), name) != 0) return false;
+  subkeys_.erase(it);
+  return true;
+}
+
+const RegValue* RegTreeKey::FindValue(std::string_view name) const {
+  for (const RegValue& value : values_) {
+    if (CompareRegNames(value.name, name) == 0) return &value;
+  }
+  return nullptr;
+}
+
+void RegTreeKey::SetValue(RegValue value) {
+  for (RegValue& existing : values_) {
+    if (CompareRegNames(existing.name, value.name) == 0) {
+      existing.type = value.type;
+      existing.data = std::move(value.data);
+      return;
+    }
+  }
+  values_.push_back(std::move(value));
+}
+
+bool RegTreeKey::RemoveValue(std::string_view name) {
+  auto it = std::find_if(values_.begin(), values_.end(), [name](const RegValue& value) {
+    return CompareRegNames(value.name, name) == 0;
+  });
+  if (it == values_.end()) return false;
+  values_.erase(it);
+  return true;
+}
+
+RegTreeKey* RegTree::Root(RegKey key) {
+  if (key == kHkeyLocalMachine) return &local_machine;
+  if (key == kHkeyCurrentUser) return &current_user;
+  return nullptr;
+}
+
+}  // namespace platform
