@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,14 @@ void DeleteTree(Registry& registry, RegKey root, const std::string& path) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { DeleteTree(registry_, kHkeyCurrentUser, kScratch); }
-  void TearDown() override { DeleteTree(registry_, kHkeyCurrentUser, kScratch); }
+  // The POSIX store must be a scratch file, never the user's (ctest sets it).
+  void SetUp() override {
+    ASSERT_NE(std::getenv("REGISTRY_FILE"), nullptr) << "set REGISTRY_FILE to a scratch file";
+    DeleteTree(registry_, kHkeyCurrentUser, kScratch);
+  }
+  void TearDown() override {
+    if (std::getenv("REGISTRY_FILE") != nullptr) DeleteTree(registry_, kHkeyCurrentUser, kScratch);
+  }
 
   RegKey Create(const std::string& subkey, uint32_t access = kKeyAllAccess) {
     RegKey key{};
