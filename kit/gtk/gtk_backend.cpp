@@ -16,7 +16,7 @@ namespace {
 
 using gtk::ToUtf8;
 
-GtkWindow* ActiveWindow() {
+GtkWindow* ActiveToplevel() {
   GList* toplevels = gtk_window_list_toplevels();
   GtkWindow* active = nullptr;
   for (GList* item = toplevels; item != nullptr; item = item->next) {
@@ -36,7 +36,7 @@ class GtkBackend : public Backend {
       std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
       return;
     }
-    GtkWidget* box = gtk_message_dialog_new(ActiveWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+    GtkWidget* box = gtk_message_dialog_new(ActiveToplevel(), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                             GTK_BUTTONS_OK, "%s", ToUtf8(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), ToUtf8(title).c_str());
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
@@ -54,6 +54,27 @@ class GtkBackend : public Backend {
 
   void DeleteFont(Handle font) override {
     if (font != 0) pango_font_description_free(reinterpret_cast<PangoFontDescription*>(font));
+  }
+
+  // Windows and controls are not drawn on GTK yet: every definition is
+  // accepted and shows nothing, and the message loop returns at once.
+  Handle CreateMainWindow(const WindowSpec&) override { return 0; }
+  Handle MakeFont(const FontSpec&) override { return 0; }
+  Handle CreateImage(Handle, const ImageSpec&) override { return 0; }
+  Handle CreateLabel(Handle, const LabelSpec&, Handle) override { return 0; }
+  Handle CreateOwnerButton(Handle, const OwnerButtonSpec&, Handle) override { return 0; }
+  Size ScreenSize() override { return {}; }
+  Size OuterSize(Handle) override { return {}; }
+  void MoveWindow(Handle, int, int) override {}
+  void ShowWindow(Handle) override {}
+  void RemoveNotifyIcon(Handle) override {}
+  void RunMessageLoop() override {}
+  void ProcessPendingMessages() override {}
+  bool EscapeKeyDown() override { return false; }
+  Handle ActiveWindow() override { return 0; }
+  int ShellExecuteFile(Handle, const std::string&, const std::string&, const std::string&,
+                       const std::string&, int) override {
+    return 0;
   }
 };
 

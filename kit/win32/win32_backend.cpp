@@ -39,6 +39,29 @@ class Win32Backend : public Backend {
   void DeleteFont(Handle font) override {
     if (font != 0) DeleteObject(reinterpret_cast<HFONT>(font));
   }
+
+  // Windows and controls are not drawn on Win32 yet: every definition is
+  // accepted and shows nothing, and the message loop returns at once.
+  Handle CreateMainWindow(const WindowSpec&) override { return 0; }
+  Handle MakeFont(const FontSpec&) override { return 0; }
+  Handle CreateImage(Handle, const ImageSpec&) override { return 0; }
+  Handle CreateLabel(Handle, const LabelSpec&, Handle) override { return 0; }
+  Handle CreateOwnerButton(Handle, const OwnerButtonSpec&, Handle) override { return 0; }
+  Size ScreenSize() override {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  Size OuterSize(Handle) override { return {}; }
+  void MoveWindow(Handle, int, int) override {}
+  void ShowWindow(Handle) override {}
+  void RemoveNotifyIcon(Handle) override {}
+  void RunMessageLoop() override {}
+  void ProcessPendingMessages() override {}
+  bool EscapeKeyDown() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+  Handle ActiveWindow() override { return reinterpret_cast<Handle>(GetActiveWindow()); }
+  int ShellExecuteFile(Handle, const std::string&, const std::string&, const std::string&,
+                       const std::string&, int) override {
+    return 0;
+  }
 };
 
 }  // namespace
