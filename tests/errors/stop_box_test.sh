@@ -2,21 +2,24 @@
 # Runs a copy of fatal_error_probe from a temporary folder, with another
 # folder current, against the running X server: the stop box "Runtime Error"
 # shows the detail text, Return dismisses it, the process ends with 1 and
-# the log lies beside the copy.
-#   stop_box_test.sh FATAL_ERROR_PROBE
+# the log lies beside the copy. The folder's name has capitals: the Linux
+# build must log into it as it is named; the Windows build upper-cases it,
+# which Windows (and Wine) resolve to the same folder.
+#   stop_box_test.sh FATAL_ERROR_PROBE [RUNNER ...]
 set -eu
+probe=$1; shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/Mixed Case" "$work/elsewhere"
-program="$work/Mixed Case/fatal_error_probe"
-cp "$1" "$program"
+program="$work/Mixed Case/$(basename "$probe")"
+cp "$probe" "$program"
 fail() { echo "stop_box_test: $*" >&2; exit 1; }
 
 cd "$work/elsewhere"
-"$program" "$work/box.txt" &
+"$@" "$program" "$work/box.txt" &
 pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Runtime Error$' | head -n 1) ||
-  fail "no window titled \"Runtime Error\" within 20 s"
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Runtime Error$' | head -n 1) ||
+  fail "no window titled \"Runtime Error\" within 60 s"
 for _ in $(seq 100); do [ -s "$work/box.txt" ] && break; sleep 0.1; done
 [ -s "$work/box.txt" ] || fail "the probe did not read the box"
 
