@@ -161,9 +161,11 @@ void Engine::CommitAll() {
   }
 }
 
+// Never destroyed: closing tables at exit would run after the run time's
+// clock and error hook may be gone. Programs close their tables themselves.
 Engine& DefaultEngine() {
-  static Engine engine(platform::DefaultFileSystem());
-  return engine;
+  static Engine* engine = new Engine(platform::DefaultFileSystem());
+  return *engine;
 }
 
 }  // namespace dbf

@@ -101,7 +101,9 @@ class Engine {
 };
 
 // The process's engine, over the operating system's files: the framework's
-// tables and the error handler's "close every table" meet here.
+// tables and the error handler's "close every table" meet here. It is never
+// destroyed: call CloseAll before the process ends, or pending writes and
+// header rewrites are lost.
 Engine& DefaultEngine();
 
 }  // namespace dbf

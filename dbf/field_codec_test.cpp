@@ -8,12 +8,7 @@ namespace dbf {
 namespace {
 
 Field MakeField(char type, uint16_t length, uint8_t decimals = 0) {
-  Field field;
-  field.name = "F";
-  field.type = type;
-  field.length = length;
-  field.decimals = decimals;
-  return field;
+  return Field{"F", type, /*offset=*/0, length, decimals};
 }
 
 std::string Encoded(const Field& field, const rt::Value& value) {
