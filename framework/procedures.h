@@ -1,0 +1,16 @@
+// Makes the framework's functions known by name, so that call texts and
+// generated code evaluated at run time can call them.
+#ifndef ORBENTA_FRAMEWORK_PROCEDURES_H_
+#define ORBENTA_FRAMEWORK_PROCEDURES_H_
+
+namespace kv {
+
+// Registers every KV_ function of the framework in the run time's procedure
+// table, with its arguments by position (an argument not passed is empty,
+// except for KV_NEWVAR, which tells the two apart). At start-up, in module
+// order.
+void RegisterFrameworkProcedures();
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_PROCEDURES_H_
