@@ -25,6 +25,8 @@ Table& Variables() {
   return table;
 }
 
+uint64_t version = 0;
+
 Value& Scratch() {
   static Value scratch;
   return scratch;
@@ -36,6 +38,7 @@ Value& Push(std::string_view name, Value initial) {
   if (found == table.by_name.end()) found = table.by_name.emplace(std::string(name), Stack()).first;
   auto& stack = found->second;
   stack.push_back(std::make_unique<Value>(std::move(initial)));
+  ++version;
   return *stack.back();
 }
 
@@ -85,7 +88,10 @@ void ClearVariables() {
   Table& table = Variables();
   table.by_name.clear();
   table.privates.clear();
+  ++version;
 }
+
+uint64_t VariablesVersion() { return version; }
 
 namespace internal {
 
@@ -93,6 +99,7 @@ size_t PrivateMark() { return Variables().privates.size(); }
 
 void ReleasePrivates(size_t mark) {
   Table& table = Variables();
+  if (table.privates.size() > mark) ++version;
   while (table.privates.size() > mark) {
     const auto found = table.by_name.find(table.privates.back());
     if (found != table.by_name.end()) {

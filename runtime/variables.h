@@ -13,6 +13,7 @@
 #define ORBENTA_RUNTIME_VARIABLES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/value.h"
@@ -45,6 +46,11 @@ void Assign(std::string_view name, Value value);
 
 // Releases every variable, public and private. For a fresh start (tests).
 void ClearVariables();
+
+// Changes whenever a variable is created or released, so that a caller that
+// keeps a reference to a visible variable knows when to look it up again
+// (a new private may hide it, a release may end it).
+uint64_t VariablesVersion();
 
 namespace internal {
 // Used by CallLevel: the count of privates alive, and the release of every
