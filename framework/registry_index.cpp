@@ -6,8 +6,25 @@
 namespace kv {
 namespace {
 
+// The address as the form compares it, less the upper-casing: trimmed of
+// leading blanks, tabs, carriage returns and line feeds and of trailing
+// blanks for kTrimmedUpper (rt::Trimmed's rule), whole for kUpper.
+std::string_view Compared(std::string_view address, AddressForm form) {
+  if (form == AddressForm::kTrimmedUpper) {
+    while (!address.empty() && rt::IsBlank(address.substr(0, 1))) address.remove_prefix(1);
+    while (!address.empty() && address.back() == ' ') address.remove_suffix(1);
+  }
+  return address;
+}
+
+// The address in `form`, into `out`, reusing its storage: a lookup runs on
+// every call by address and should not allocate. Upper-cased as
+// rt::UpperCased does.
 void Normalise(std::string_view address, AddressForm form, std::string* out) {
-  *out = form == AddressForm::kUpper ? rt::UpperCased(address) : rt::TrimmedUpper(address);
+  out->assign(Compared(address, form));
+  for (char& c : *out) {
+    if (static_cast<unsigned char>(c - 'a') < 26) c = static_cast<char>(c - 'a' + 'A');
+  }
 }
 
 // The walk's test of one row, with the walk's errors: a row that is not an
@@ -40,18 +57,29 @@ size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
                            std::string_view address) {
   if (!server.is_number()) return WalkFind(table, server, address, form_);
   CatchUp(table);
+  const double server_key = ServerKey(server.number());
+  if (memo_valid_ && memo_server_ == server_key && memo_address_ == address) return memo_row_;
+  if (last_map_ == nullptr || last_server_ != server_key) {
+    const auto by_server = first_row_.find(server_key);
+    last_map_ = by_server == first_row_.end() ? nullptr : &by_server->second;
+    last_server_ = server_key;
+  }
   Normalise(address, form_, &key_);
   size_t found = 0;
-  if (const auto by_server = first_row_.find(ServerKey(server.number()));
-      by_server != first_row_.end()) {
-    if (const auto row = by_server->second.find(std::string_view(key_));
-        row != by_server->second.end()) {
+  if (last_map_ != nullptr) {
+    if (const auto row = last_map_->find(std::string_view(key_)); row != last_map_->end()) {
       found = row->second;
     }
   }
   for (size_t number : unkeyed_rows_) {
     if (found != 0 && number > found) break;
     if (RowMatches(table.At(number), server, key_, form_)) return number;
+  }
+  if (unkeyed_rows_.empty()) {
+    memo_valid_ = true;
+    memo_server_ = server_key;
+    memo_address_.assign(address);
+    memo_row_ = found;
   }
   return found;
 }
@@ -63,7 +91,10 @@ void RegistryIndex::CatchUp(const rt::Value& table) {
     rows_seen_ = 0;
     first_row_.clear();
     unkeyed_rows_.clear();
+    last_map_ = nullptr;
+    memo_valid_ = false;
   }
+  if (rows_seen_ < rows) memo_valid_ = false;
   for (; rows_seen_ < rows; ++rows_seen_) Take(table.At(rows_seen_ + 1), rows_seen_ + 1);
 }
 
@@ -75,7 +106,10 @@ void RegistryIndex::Take(const rt::Value& row, size_t number) {
   }
   std::string key;
   Normalise(row.At(code_row::kAddress).text(), form_, &key);
-  first_row_[ServerKey(row.At(code_row::kServer).number())].try_emplace(std::move(key), number);
+  const double server_key = ServerKey(row.At(code_row::kServer).number());
+  first_row_[server_key].try_emplace(std::move(key), number);
+  // A server seen for the first time now has a map where there was none.
+  if (server_key == last_server_) last_map_ = nullptr;
 }
 
 }  // namespace kv

@@ -54,6 +54,7 @@ class RegistryIndex {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
+  // Addresses in the index's form.
   using AddressMap = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
 
   void CatchUp(const rt::Value& table);
@@ -64,7 +65,19 @@ class RegistryIndex {
   size_t rows_seen_ = 0;
   std::unordered_map<double, AddressMap> first_row_;  // server -> address -> row
   std::vector<size_t> unkeyed_rows_;                  // ascending
-  std::string key_;                                   // scratch for the looked-up address
+  // The map of the server looked up last: most lookups are for the active
+  // server, again and again.
+  double last_server_ = 0;
+  const AddressMap* last_map_ = nullptr;
+  std::string key_;  // the looked-up address in the index's form, its storage reused
+  // The last lookup, as given, and its answer, while no row has come in
+  // since: the idle list and the run loop call the same addresses again and
+  // again. Kept only while every row is keyed, as then a lookup raises
+  // nothing that the memo would skip.
+  bool memo_valid_ = false;
+  double memo_server_ = 0;
+  std::string memo_address_;
+  size_t memo_row_ = 0;
 };
 
 }  // namespace kv

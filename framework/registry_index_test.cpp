@@ -19,8 +19,9 @@ TEST(RegistryIndexTest, AgreesWithTheWalkOverRandomRegistries) {
   const rt::Value kServers[] = {1, 2, 3, 4, 0, -0.0, "1", rt::Value(), 2.5};
   std::mt19937 random(20261215);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  bool unkeyed = true;  // whether rows the index cannot key come in
   auto random_row = [&]() -> rt::Value {
-    switch (pick(20)) {
+    switch (unkeyed ? pick(20) : 3) {
       case 0: return "not a row";
       case 1: return rt::Value::ArrayOf({1, "X()"});
       case 2: return rt::Value::ArrayOf({1, "X()", 7});
@@ -30,14 +31,22 @@ TEST(RegistryIndexTest, AgreesWithTheWalkOverRandomRegistries) {
     }
   };
 
-  for (AddressForm form : {AddressForm::kUpper, AddressForm::kTrimmedUpper}) {
+  for (const auto& [form, with_unkeyed] :
+       {std::pair{AddressForm::kUpper, true}, std::pair{AddressForm::kTrimmedUpper, true},
+        std::pair{AddressForm::kUpper, false}, std::pair{AddressForm::kTrimmedUpper, false}}) {
+    unkeyed = with_unkeyed;
     RegistryIndex index(form);
     rt::Value table = rt::Value::NewArray();
+    rt::Value server = 1;
+    const char* address = "A";
     for (int step = 0; step < 3000; ++step) {
-      if (pick(150) == 0) table = rt::Value::NewArray();
+      if (pick(50) == 0) table = rt::Value::NewArray();
       for (size_t n = pick(3); n > 0; --n) table.Append(random_row());
-      const rt::Value& server = kServers[pick(std::size(kServers))];
-      const char* address = kAddresses[pick(std::size(kAddresses))];
+      // Half the lookups repeat the one before, as the idle list does.
+      if (pick(2) == 0) {
+        server = kServers[pick(unkeyed ? std::size(kServers) : 4)];
+        address = kAddresses[pick(std::size(kAddresses))];
+      }
       rt::RecordingHook walk_errors;
       const size_t walked = WalkFind(table, server, address, form);
       rt::RecordingHook index_errors;

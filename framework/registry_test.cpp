@@ -9,7 +9,9 @@
 #include "framework/servers.h"
 #include "framework/test_fixture.h"
 #include "framework/test_procedures.h"
+#include "runtime/call_levels.h"
 #include "runtime/procedures.h"
+#include "runtime/variables.h"
 
 namespace kv {
 namespace {
@@ -150,6 +152,26 @@ TEST_F(RegistryTest, CodeRunByACallMayRegisterAndCallAgain) {
   EXPECT_EQ(KV_CALLR("OUTER").text(), "R5139381072_1");
   EXPECT_EQ(Var(var::kResistances).Len(), 102u);
   EXPECT_EQ(Calls(), Strings{"R5139381072_1()@1"});
+}
+
+// Hides KV_AS behind a private of its own while it calls "B".
+rt::Value CallAsServerTwo(rt::Args) {
+  rt::CallLevel level("CALL_AS_SERVER_TWO");
+  rt::CreatePrivate(var::kActiveServer, 2);
+  return KV_CALLR("B");
+}
+
+TEST_F(RegistryTest, APrivateActiveServerIsSeenWhileItLives) {
+  rt::RegisterProcedure("CALL_AS_SERVER_TWO", CallAsServerTwo);
+  KV_NEWR("CALL_AS_SERVER_TWO()", "A");
+  KV_NEWSERVER("Server2", "Slave", "000");
+  KV_NEWR("OTHER()", "B");
+  rt::Assign(var::kActiveServer, 1);
+  KV_CALLR("B");  // not server 1's
+  KV_CALLR("A");
+  KV_CALLR("B");
+  EXPECT_EQ(Calls(), Strings{"OTHER()@2"});
+  EXPECT_EQ(Var(var::kActiveServer).number(), 1);
 }
 
 TEST_F(RegistryTest, RowsAppendedStraightOntoTheTableAreFound) {

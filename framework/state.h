@@ -22,7 +22,10 @@ namespace kv {
 // call discards every server, row and setting of the first. Returns empty.
 rt::Value KV_ON();
 
-// The framework variable `name` (a kv::var constant).
+// The framework variable `name`. Kept once found, until a variable is next
+// created or released, so that the framework's many reads of its state do
+// not each look a name up. REQUIRES: `name` has static storage (a kv::var
+// constant): it is remembered by address.
 rt::Value& StateVar(const char* name);
 
 // Cell `cell` of KV_SYSMEM.
