@@ -18,7 +18,10 @@ std::string Shown(const rt::Value& value) {
 template <int kIndex>
 rt::Value Recorder(rt::Args args) {
   std::string call = std::string(kNames[kIndex]) + "(";
-  for (size_t i = 0; i < args.count(); ++i) call += (i ? "," : "") + Shown(args[i]);
+  for (size_t i = 0; i < args.count(); ++i) {
+    if (i > 0) call += ",";
+    call += Shown(args[i]);
+  }
   const rt::Value* server = rt::FindVariable(var::kActiveServer);
   Calls().push_back(call + ")@" + (server ? Shown(*server) : "-"));
   return kNames[kIndex];

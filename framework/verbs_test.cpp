@@ -30,7 +30,10 @@ std::string Shown(const rt::Value& value) {
     case rt::Type::kNumber: return rt::NumberText(value.number());
     case rt::Type::kArray: {
       std::string shown = "{";
-      for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
+      for (size_t i = 1; i <= value.Len(); ++i) {
+        if (i > 1) shown += ",";
+        shown += Shown(value.At(i));
+      }
       return shown + "}";
     }
     case rt::Type::kEmpty: return "NIL";
