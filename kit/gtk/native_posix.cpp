@@ -11,6 +11,8 @@ PathStyle NativePathStyle() { return PathStyle::kPosix; }
 
 namespace native {
 
+std::optional<std::string> CommandLine() { return std::nullopt; }
+
 void ExitProcess(int code) {
   std::fflush(nullptr);
   _exit(code);

@@ -11,6 +11,8 @@ PathStyle NativePathStyle() { return PathStyle::kWindows; }
 
 namespace native {
 
+std::optional<std::string> CommandLine() { return std::string(GetCommandLineA()); }
+
 void ExitProcess(int code) {
   std::fflush(nullptr);
   ::ExitProcess(static_cast<UINT>(code));
