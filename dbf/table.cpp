@@ -1,7 +1,6 @@
 #include "dbf/table.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dbf/errors.h"
 #include "dbf/field_codec.h"
