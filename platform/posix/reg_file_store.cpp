@@ -176,6 +176,9 @@ Status RegFileStore::WriteFile(const std::string& text) {
   if (fd < 0) return ErrnoStatus("creating a new registry store beside " + path_, errno);
   Status status = WriteWhole(fd, text, temp);
   if (status.ok() && fchmod(fd, mode) != 0) status = ErrnoStatus("setting the mode of " + temp, errno);
+  // Flushed before the rename, so that after a power loss the name holds
+  // either the old store or all of the new one. The folder is not flushed:
+  // losing the rename then only loses the change, never the store.
   if (status.ok() && fsync(fd) != 0) status = ErrnoStatus("flushing " + temp, errno);
   if (close(fd) != 0 && status.ok()) status = ErrnoStatus("closing " + temp, errno);
   if (status.ok() && rename(temp.c_str(), path_.c_str()) != 0) {
@@ -184,12 +187,6 @@ Status RegFileStore::WriteFile(const std::string& text) {
   if (!status.ok()) {
     unlink(temp.c_str());
     return status;
-  }
-  // The rename lasts once the folder is flushed too.
-  int folder = open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
   }
   struct stat info {};
   if (stat(path_.c_str(), &info) == 0) {

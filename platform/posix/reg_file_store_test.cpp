@@ -1,0 +1,213 @@
+#include "platform/posix/reg_file_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class RegFileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("reg_file_store_test." + std::to_string(getpid()) + "." +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    path_ = (folder_ / "registry.reg").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Sets value `name` of HKCU\key to text through a store of its own.
+  static Status Write(const std::string& path, const char* key, const std::string& name,
+                      const std::string& text) {
+    RegFileStore store(path);
+    RegKey handle{};
+    Status status = store.CreateKey(kHkeyCurrentUser, key, kKeyAllAccess, &handle);
+    if (!status.ok()) return status;
+    status = store.SetValue(handle, name.c_str(), kRegSz, text.c_str(),
+                            static_cast<uint32_t>(text.size() + 1));
+    store.CloseKey(handle);
+    return status;
+  }
+
+  static std::string Read(RegFileStore& store, const char* key, const char* name) {
+    RegKey handle{};
+    if (!store.OpenKey(kHkeyCurrentUser, key, kKeyRead, &handle).ok()) return "<no key>";
+    char data[300];
+    uint32_t size = sizeof data;
+    Status status = store.QueryValue(handle, name, nullptr, data, &size);
+    store.CloseKey(handle);
+    return status.ok() ? std::string(data, size) : "<no value>";
+  }
+
+  fs::path folder_;
+  std::string path_;
+};
+
+TEST_F(RegFileStoreTest, AMissingFileIsEmptyUntilTheFirstChange) {
+  RegFileStore store((folder_ / "config" / "registry.reg").string(), /*create_folder=*/true);
+  RegKey key{};
+  EXPECT_EQ(store.OpenKey(kHkeyCurrentUser, "Software", kKeyRead, &key).os_code(), kOsFileNotFound);
+  EXPECT_FALSE(fs::exists(folder_ / "config"));
+
+  ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, "Software\\A", kKeyAllAccess, &key).ok());
+  store.CloseKey(key);
+  EXPECT_EQ(fs::status(folder_ / "config").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(ReadFile(folder_ / "config" / "registry.reg"),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\A]\n\n");
+}
+
+TEST_F(RegFileStoreTest, SeesWhatOtherWritersChanged) {
+  RegFileStore reader(path_);
+  ASSERT_TRUE(Write(path_, "Software\\A", "v", "first").ok());
+  EXPECT_EQ(Read(reader, "Software\\A", "v"), "first\0"s);
+  ASSERT_TRUE(Write(path_, "Software\\A", "v", "second").ok());
+  EXPECT_EQ(Read(reader, "Software\\A", "v"), "second\0"s);
+}
+
+TEST_F(RegFileStoreTest, AnUnparsableStoreIsRefusedAndKept) {
+  const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\"v\"=dword:xyz\n";
+  WriteFile(path_, broken);
+  RegFileStore store(path_);
+
+  RegKey key{};
+  Status open = store.OpenKey(kHkeyCurrentUser, "Software", kKeyRead, &key);
+  EXPECT_EQ(open.os_code(), kOsRegistryCorrupt);
+  EXPECT_NE(open.message().find(path_ + " line 4:"), std::string::npos) << open.message();
+  EXPECT_NE(open.message().find("remove the file"), std::string::npos) << open.message();
+  EXPECT_EQ(store.CreateKey(kHkeyCurrentUser, "Software\\New", kKeyAllAccess, &key).os_code(),
+            kOsRegistryCorrupt);
+  EXPECT_EQ(store.DeleteKey(kHkeyCurrentUser, "Software").os_code(), kOsRegistryCorrupt);
+  EXPECT_EQ(Write(path_, "Software", "v", "x").os_code(), kOsRegistryCorrupt);
+  EXPECT_EQ(ReadFile(path_), broken);
+
+  WriteFile(path_, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\"v\"=dword:1\n");
+  EXPECT_TRUE(store.OpenKey(kHkeyCurrentUser, "Software", kKeyRead, &key).ok()) << "repaired";
+  store.CloseKey(key);
+}
+
+TEST_F(RegFileStoreTest, ProcessesChangingItAtOnceLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kChanges = 40;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = true;
+      for (int i = 0; i < kChanges; ++i) {
+        std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+        ok = Write(path_, "Software\\Shared", name, name).ok() && ok;
+        ok = Write(path_, ("Software\\Own\\" + name).c_str(), "", name).ok() && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+  }
+  for (int p = 0; p < kProcesses; ++p) {
+    int status = 0;
+    wait(&status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  RegFileStore store(path_);
+  RegKey key{};
+  ASSERT_TRUE(store.OpenKey(kHkeyCurrentUser, "Software\\Shared", kKeyRead, &key).ok());
+  uint32_t values = 0;
+  ASSERT_TRUE(store.QueryInfoKey(key, nullptr, &values).ok());
+  EXPECT_EQ(values, static_cast<uint32_t>(kProcesses * kChanges));
+  store.CloseKey(key);
+  ASSERT_TRUE(store.OpenKey(kHkeyCurrentUser, "Software\\Own", kKeyRead, &key).ok());
+  uint32_t subkeys = 0;
+  ASSERT_TRUE(store.QueryInfoKey(key, &subkeys, nullptr).ok());
+  EXPECT_EQ(subkeys, static_cast<uint32_t>(kProcesses * kChanges));
+  store.CloseKey(key);
+
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
+      << "no new file is left behind";
+}
+
+// A registry editor's Unicode export: the committed one, or the one that
+// ORB_WINE_EXPORT names (made by the test run's own Wine).
+TEST_F(RegFileStoreTest, ReadsARegistryEditorExport) {
+  const char* made = std::getenv("ORB_WINE_EXPORT");
+  RegFileStore store(made != nullptr ? made : ORB_TESTDATA_DIR "/wine_export.reg");
+  const char* reader = "Software\\Pellow Software\\Pellow Reader";
+  EXPECT_EQ(Read(store, reader, "InstallPath"), "C:\\Program Files\\Pellow\\\0"s);
+  EXPECT_EQ(Read(store, reader, ""), "dflt\0"s);
+  EXPECT_EQ(Read(store, reader, "isplugin"), "\x01\0\0\0"s);
+  EXPECT_EQ(Read(store, reader, "exp"), "%TEMP%\\pellow\\pellow.exe\0"s);
+  EXPECT_EQ(Read(store, reader, "bin"), "\x01\x02\x03"s);
+  EXPECT_EQ(Read(store, reader, "q"), "a \"quoted\" text\0"s);
+  EXPECT_EQ(Read(store, reader, "multi"), "a\0b\0\0"s);
+  EXPECT_EQ(Read(store, reader, "caf\xE9"), "\xE9t\xE9\0"s);
+  EXPECT_EQ(Read(store, "Software\\Pellow Software\\Pellow Reader\\Settings", "empty"), "\0"s);
+}
+
+TEST(RegistryFilePathTest, FollowsTheEnvironment) {
+  struct Case {
+    const char* registry_file;
+    const char* xdg_config_home;
+    const char* home;
+    std::string expected;
+    bool is_default;
+  };
+  const Case cases[] = {
+      {"/s/store.reg", "/x", "/h", "/s/store.reg", false},
+      {"", "/x", "/h", "/x/registry.reg", true},
+      {nullptr, "/x", "/h", "/x/registry.reg", true},
+      {nullptr, "relative", "/h", "/h/.config/registry.reg", true},
+      {nullptr, "", "/h", "/h/.config/registry.reg", true},
+  };
+  auto set = [](const char* name, const char* value) {
+    if (value == nullptr) {
+      unsetenv(name);
+    } else {
+      setenv(name, value, 1);
+    }
+  };
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* name : {"REGISTRY_FILE", "XDG_CONFIG_HOME", "HOME"}) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  for (const Case& c : cases) {
+    set("REGISTRY_FILE", c.registry_file);
+    set("XDG_CONFIG_HOME", c.xdg_config_home);
+    set("HOME", c.home);
+    bool is_default = false;
+    EXPECT_EQ(RegistryFilePath(&is_default), c.expected);
+    EXPECT_EQ(is_default, c.is_default);
+  }
+  for (const auto& [name, value] : saved) set(name, value ? value->c_str() : nullptr);
+}
+
+}  // namespace
+}  // namespace platform
