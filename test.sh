@@ -16,10 +16,11 @@ tools/deps test
 jobs=$(nproc)
 step() { printf '\n=== %s\n' "$*"; }
 
+# configure_and_build PRESET [BUILD-ARG ...]
 configure_and_build() {
   preset=$1; shift
-  cmake --preset "$preset" -DORB_WERROR=ON "$@" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --preset "$preset" -DORB_WERROR=ON >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
 step "native debug build"
@@ -39,12 +40,13 @@ step "libFuzzer targets"
 configure_and_build fuzz
 ctest --preset fuzz -j "$jobs"
 
-step "32-bit Windows build (the shipped programs)"
-configure_and_build windows
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  step "Windows tests under 32-bit Wine"
+  step "32-bit Windows build, tests under 32-bit Wine"
+  configure_and_build windows
   ctest --preset windows -j "$jobs"
 else
+  step "32-bit Windows build of the shipped programs"
+  configure_and_build windows --target orb_programs
   # 32-bit Wine needs a kernel that runs 32-bit programs; without one the
   # same sources are built for 64-bit Windows and tested under 64-bit Wine.
   step "this kernel cannot run 32-bit programs: Windows tests on a 64-bit build under 64-bit Wine"

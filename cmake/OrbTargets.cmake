@@ -5,6 +5,9 @@
 #   orb_tool(NAME SOURCES ... [DEPS ...])           a console program used by tests
 #
 # Include directories are the source root, so code includes "runtime/value.h".
+# The target orb_programs builds every shipped program and nothing else.
+
+add_custom_target(orb_programs)
 
 function(orb_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -21,6 +24,7 @@ function(orb_program name)
   if(WIN32)
     target_link_options(${name} PRIVATE -mwindows)
   endif()
+  add_dependencies(orb_programs ${name})
 endfunction()
 
 function(orb_tool name)
