@@ -7,7 +7,6 @@ namespace kit {
 void INIT() {
   State& state = GetState();
   state = State{};
-  state.ErrorLogFile = "";
   state.ErrorLogEnabled = true;
   // By name: the error module stands above the kit.
   const rt::Value empty_name{""};
