@@ -1,11 +1,15 @@
 #include "errors/step_map.h"
 
+#include "framework/layout.h"
 #include "kit/html_escape.h"
 #include "runtime/compare.h"
 
 namespace errors {
 
 namespace {
+
+constexpr std::size_t kCodeRowCallText = kv::code_row::kCallText;
+constexpr std::size_t kCodeRowAddress = kv::code_row::kAddress;
 
 // The cell, or nullptr when the row is not an array that long. The map is
 // read inside the error handler, so a malformed row is passed over rather

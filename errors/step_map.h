@@ -2,7 +2,8 @@
 // a call level belongs to.
 //
 // Three public tables, created empty by KV_ON and filled at start-up by the
-// generated program, read together with the framework's KV_RESISTANCES.
+// generated program, read together with the framework's KV_RESISTANCES
+// (cells in framework/layout.h).
 #ifndef ORBENTA_ERRORS_STEP_MAP_H_
 #define ORBENTA_ERRORS_STEP_MAP_H_
 
@@ -27,10 +28,6 @@ inline constexpr std::size_t kEsstepAddress = 1;
 inline constexpr std::size_t kEsstepStep = 2;
 inline constexpr std::size_t kEsstepFirstLine = 3;
 inline constexpr std::size_t kEsstepLastLine = 4;
-
-// Cells of a KV_RESISTANCES row, CODE_ROW, that the map reads.
-inline constexpr std::size_t kCodeRowCallText = 2;
-inline constexpr std::size_t kCodeRowAddress = 3;
 
 // Append one row with the values as passed (nothing is checked) and return
 // the table's row count after the append.

@@ -2,16 +2,12 @@
 // functions, read by KV_ESMAP.
 #include "errors/step_map.h"
 
+#include "framework/layout.h"
 #include "runtime/variables.h"
 
 namespace errors {
 
 namespace {
-
-constexpr char kResistances[] = "KV_RESISTANCES";
-constexpr char kEsres[] = "KV_ESRES";
-constexpr char kEsgoal[] = "KV_ESGOAL";
-constexpr char kEsstep[] = "KV_ESSTEP";
 
 double AppendRow(const char* table, std::vector<rt::Value> cells) {
   rt::Value& rows = rt::Variable(table);
@@ -29,21 +25,21 @@ rt::Value TableOrEmpty(const char* name) {
 }  // namespace
 
 double KV_ESARES(const rt::Value& address, const rt::Value& base_line) {
-  return AppendRow(kEsres, {address, base_line});
+  return AppendRow(kv::var::kEsRes, {address, base_line});
 }
 
 double KV_ESAGOAL(const rt::Value& address, const rt::Value& goal) {
-  return AppendRow(kEsgoal, {address, goal});
+  return AppendRow(kv::var::kEsGoal, {address, goal});
 }
 
 double KV_ESASTEP(const rt::Value& address, const rt::Value& step, const rt::Value& first_line,
                   const rt::Value& last_line) {
-  return AppendRow(kEsstep, {address, step, first_line, last_line});
+  return AppendRow(kv::var::kEsStep, {address, step, first_line, last_line});
 }
 
 StepTables CurrentStepTables() {
-  return StepTables{TableOrEmpty(kResistances), TableOrEmpty(kEsres), TableOrEmpty(kEsgoal),
-                    TableOrEmpty(kEsstep)};
+  return StepTables{TableOrEmpty(kv::var::kResistances), TableOrEmpty(kv::var::kEsRes),
+                    TableOrEmpty(kv::var::kEsGoal), TableOrEmpty(kv::var::kEsStep)};
 }
 
 std::string KV_ESMAP(std::string_view procedure, double line) {
