@@ -86,10 +86,15 @@ void DrawFace(const DRAWITEMSTRUCT& item, const Button& button, bool pressed) {
   }
 }
 
+// The picture drawn transparently: the colour of its first pixel lets the
+// face show through. Loading maps that colour only in pictures with a colour
+// table; this covers true-colour pictures too.
 void DrawPicture(HDC dc, const Button& button, int x, int y) {
   HDC source = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(source, button.picture);
-  BitBlt(dc, x, y, button.picture_size.cx, button.picture_size.cy, source, 0, 0, SRCCOPY);
+  const COLORREF key = GetPixel(source, 0, 0);
+  TransparentBlt(dc, x, y, button.picture_size.cx, button.picture_size.cy, source, 0, 0,
+                 button.picture_size.cx, button.picture_size.cy, key);
   SelectObject(source, old);
   DeleteDC(source);
 }
