@@ -57,6 +57,7 @@ class Win32BackendTest : public ::testing::Test {
     window.notify_icon = "icon/wrl.ico";
     window.notify_tooltip = kBookCp1256;
     _DEFINEWINDOW(window);
+    ASSERT_NE(GetState().controls[0].handle, 0u) << "Wine made no window: " << GetLastError();
     DOMETHOD("win1", "Center");
 
     _DEFINEIMAGE({"image1", -28, -14, 519, 377, "back/wr.jpg"});
@@ -112,12 +113,12 @@ TEST_F(Win32BackendTest, MainWindowHasItsClassFrameAndCentredPlace) {
   GetWindowTextW(window, caption, 16);
   EXPECT_STREQ(caption, L"ORBENTA");
 
-  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-  for (LONG_PTR wanted : std::initializer_list<LONG_PTR>{WS_POPUP, WS_CAPTION, WS_SYSMENU,
-                                                         WS_THICKFRAME, WS_MINIMIZEBOX}) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  for (DWORD wanted : std::initializer_list<DWORD>{WS_POPUP, WS_CAPTION, WS_SYSMENU,
+                                                   WS_THICKFRAME, WS_MINIMIZEBOX}) {
     EXPECT_EQ(style & wanted, wanted) << std::hex << wanted;
   }
-  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0u);
   EXPECT_EQ(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
   EXPECT_EQ(reinterpret_cast<HGDIOBJ>(GetClassLongPtrW(window, GCLP_HBRBACKGROUND)),
