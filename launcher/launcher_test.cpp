@@ -120,6 +120,10 @@ TEST_F(LauncherTest, StartUpProcedureFillsTheStepTablesBeforeMainAndMainGetsTheA
   Run(ArgumentsFromList({"one", "//RESERVED", "two"}));
   EXPECT_EQ(before_main, (std::vector<double>{1, 1, 49, 0}));
   EXPECT_EQ(main_arguments, (Strings{"one", "two"}));
+  EXPECT_EQ(rt::ProcedureNames()[1], "WIN32EVENTS");  // the launcher's module comes first
+  for (const char* name : {"KV_CALLR", "KV_ESASTEP", "R5139381072_1", "BOOK2"}) {
+    EXPECT_NE(rt::FindProcedure(name), nullptr) << name;
+  }
   for (const char* table : {"KV_ESRES", "KV_ESGOAL", "KV_ESSTEP"}) {
     for (const rt::Value& row : rt::Variable(table).Elements()) {
       EXPECT_EQ(row.At(1).text(), kMainAddress) << table;

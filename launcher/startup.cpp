@@ -2,6 +2,7 @@
 
 #include "errors/error_trap.h"
 #include "errors/procedures.h"
+#include "framework/procedures.h"
 #include "launcher/procedures.h"
 #include "runtime/procedures.h"
 
@@ -9,6 +10,7 @@ namespace launcher {
 
 int RunOrbenta(const std::vector<std::string>& arguments) {
   RegisterLauncherProcedures();
+  kv::RegisterFrameworkProcedures();
   errors::RegisterErrorProcedures();
   errors::ERRORSYS();
   const std::vector<rt::Value> values(arguments.begin(), arguments.end());
