@@ -7,13 +7,15 @@
 namespace kit::gtk {
 
 // How OpenFile handed a file on.
-enum class Opened { kStartedProgram, kDefaultHandler, kFailed };
+enum class Opened { kStartedProgram, kDefaultHandler, kNotFound, kFailed };
 
-// Opens `file`, resolved against the current folder: a regular file with an
-// executable bit is started as a program, with no arguments and the current
-// folder as its own; anything else goes to the desktop's default handler for
-// its type. Returns at once without waiting for either.
-Opened OpenFile(const std::string& file);
+// Opens `file`, resolved against `folder` ("" for the current folder): a
+// regular file with an executable bit is started as a program in the current
+// folder, with `parameters` split as a shell would split them ("" for none);
+// anything else goes to the desktop's default handler for its type, and
+// `parameters` are not used. Returns at once without waiting for either.
+Opened OpenFile(const std::string& file, const std::string& folder = "",
+                const std::string& parameters = "");
 
 }  // namespace kit::gtk
 

@@ -224,22 +224,27 @@ TEST_F(GtkPiecesTest, EscapeIsHeldFromPressToReleaseOrFocusLoss) {
   gtk_widget_destroy(window);
 }
 
-TEST_F(GtkPiecesTest, OpenFileStartsAProgramInTheCurrentFolder) {
+TEST_F(GtkPiecesTest, OpenFileStartsAProgramInTheCurrentFolderWithItsParameters) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(testing::TempDir()) / "open-file";
+  fs::remove_all(folder);
   fs::create_directories(folder / "bin");
   const fs::path program = folder / "bin" / "program";
-  std::ofstream(program) << "#!/bin/sh\npwd > started\n";
+  std::ofstream(program) << "#!/bin/sh\n{ pwd; echo \"$@\"; } > part && mv part started\n";
   chmod(program.c_str(), 0755);
   const fs::path before = fs::current_path();
   fs::current_path(folder);
-  EXPECT_EQ(OpenFile("bin/program"), Opened::kStartedProgram);
-  EXPECT_EQ(OpenFile("bin/missing.pdf"), Opened::kFailed);
+  EXPECT_EQ(OpenFile("bin/program", "", "one 'two three'"), Opened::kStartedProgram);
+  EXPECT_EQ(OpenFile("bin/missing.pdf"), Opened::kNotFound);
+  EXPECT_EQ(OpenFile("missing.pdf", (folder / "bin").string()), Opened::kNotFound);
   for (int i = 0; i < 200 && !fs::exists(folder / "started"); ++i) Pump(10);
   fs::current_path(before);
-  std::string started;
-  std::getline(std::ifstream(folder / "started"), started);
-  EXPECT_EQ(fs::path(started), fs::canonical(folder));
+  std::ifstream started(folder / "started");
+  std::string current, arguments;
+  std::getline(started, current);
+  std::getline(started, arguments);
+  EXPECT_EQ(fs::path(current), fs::canonical(folder));
+  EXPECT_EQ(arguments, "one two three");
 }
 
 }  // namespace
