@@ -74,8 +74,9 @@ gboolean OnDeleteEvent(GtkWidget* window, GdkEvent*, gpointer) {
 
 void OnClicked(GtkButton* button, gpointer) { OnCommand(ToHandle(button)); }
 
-// A window without a maximize box: the window manager is told which
-// functions to offer (Motif hints, which Openbox and most others honour).
+// The window manager is told which functions to offer through the Motif
+// hints: a window without a maximize box asks for none. Some managers
+// (Openbox among them) keep maximizing for every resizable window.
 void OfferFunctions(GtkWidget* window, gpointer data) {
   const WindowSpec& spec = *static_cast<const WindowSpec*>(data);
   int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
@@ -281,13 +282,15 @@ class GtkBackend : public Backend {
     native::ExitProcess(1);
   }
 
-  // The class icon: a picture file of that name, else the desktop's icon
-  // for programs.
+  // The class icon: a picture file of that name. A window without one shows
+  // the window manager's icon for programs; naming a themed icon instead
+  // would load the whole icon theme, which costs more than the rest of the
+  // window's start.
   static void SetIcon(GtkWidget* window, const std::string& icon) {
-    if (!icon.empty() && gtk_window_set_icon_from_file(GTK_WINDOW(window), icon.c_str(), nullptr)) {
-      return;
-    }
-    gtk_window_set_icon_name(GTK_WINDOW(window), "application-x-executable");
+    GdkPixbuf* picture = icon.empty() ? nullptr : gdk_pixbuf_new_from_file(icon.c_str(), nullptr);
+    if (picture == nullptr) return;
+    gtk_window_set_icon(GTK_WINDOW(window), picture);
+    g_object_unref(picture);
   }
 
   Window* Find(Handle window) {
