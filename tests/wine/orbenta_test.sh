@@ -50,6 +50,16 @@ cd "$work"
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ORBENTA$' | head -n 1) ||
   fail "no visible window named \"ORBENTA\" within 60 s"
+# Under load the X window can show before Wine has given it its size and
+# place: wait until two reads a moment apart agree on a full-size window.
+geometry=
+for _ in $(seq 100); do
+  now=$(xdotool getwindowgeometry --shell "$window")
+  eval "$now"
+  [ "$WIDTH" -gt 400 ] && [ "$now" = "$geometry" ] && break
+  geometry=$now
+  sleep 0.2
+done
 sleep 1  # the first paint
 
 # Without a window manager the X window is the client area; Wine draws the
