@@ -25,6 +25,12 @@ else()
 endif()
 
 if(WIN32)
+  # Wine keeps one server and one desktop per prefix, bound to the display of
+  # the program that started them: two Wine tests at once, one of them
+  # without a display, can leave the other unable to make windows. So every
+  # Wine test takes the resource lock "wine", and wine-env ends the server a
+  # previous test left. Tests added by hand take the lock too.
+  #
   # One throwaway prefix (32- or 64-bit, as the build) per test run, made by the first test and
   # shut down by the last.
   set(ORB_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -47,7 +53,8 @@ function(orb_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock orb_warnings)
   if(WIN32)
     add_test(NAME ${name} COMMAND ${ORB_WINE_RUN} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS "wine;${ARG_LABELS}" FIXTURES_REQUIRED wine)
+    set_tests_properties(${name} PROPERTIES LABELS "wine;${ARG_LABELS}" FIXTURES_REQUIRED wine
+      RESOURCE_LOCK wine)
   else()
     add_test(NAME ${name} COMMAND ${name})
     if(ARG_LABELS)
@@ -70,7 +77,7 @@ function(orb_gui_test name)
   add_test(NAME ${name} COMMAND ${command} ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK xvfb)
   if(WIN32)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK "xvfb;wine")
   endif()
 endfunction()
 
