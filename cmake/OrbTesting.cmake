@@ -28,13 +28,15 @@ if(WIN32)
   # Wine keeps one server and one desktop per prefix, bound to the display of
   # the program that started them: two Wine tests at once, one of them
   # without a display, can leave the other unable to make windows. So every
-  # Wine test takes the resource lock "wine", and wine-env ends the server a
-  # previous test left. Tests added by hand take the lock too.
+  # Wine test takes the resource lock "wine" and starts through wine-fresh,
+  # which ends the server a previous test left. Tests added by hand do both:
+  # RESOURCE_LOCK wine, and ${ORB_WINE_FRESH} before their command.
   #
   # One throwaway prefix (32- or 64-bit, as the build) per test run, made by the first test and
   # shut down by the last.
   set(ORB_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(ORB_WINE_RUN ${ORB_CMAKE_DIR}/wine-run ${ORB_WINEARCH} ${ORB_WINEPREFIX})
+  set(ORB_WINE_FRESH ${ORB_CMAKE_DIR}/wine-fresh ${ORB_WINEARCH} ${ORB_WINEPREFIX})
   add_test(NAME wine-prefix-create
     COMMAND ${ORB_CMAKE_DIR}/wine-prefix create ${ORB_WINEARCH} ${ORB_WINEPREFIX})
   add_test(NAME wine-prefix-stop
@@ -52,7 +54,7 @@ function(orb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock orb_warnings)
   if(WIN32)
-    add_test(NAME ${name} COMMAND ${ORB_WINE_RUN} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${ORB_WINE_FRESH} ${ORB_WINE_RUN} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES LABELS "wine;${ARG_LABELS}" FIXTURES_REQUIRED wine
       RESOURCE_LOCK wine)
   else()
@@ -71,7 +73,7 @@ function(orb_gui_test name)
   set(labels gui ${ARG_LABELS})
   set(command ${ORB_CMAKE_DIR}/xvfb-run-test ${ARG_SCREEN})
   if(WIN32)
-    list(APPEND command ${ORB_WINE_RUN})
+    list(APPEND command ${ORB_WINE_FRESH} ${ORB_WINE_RUN})
     list(APPEND labels wine)
   endif()
   add_test(NAME ${name} COMMAND ${command} ${ARG_COMMAND})
