@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <utility>
 
 #include "platform/posix/errno_map.h"
 #include "platform/posix/native_path.h"
@@ -25,20 +24,6 @@ Status ModulePath(std::string* path) {
   path->assign(buffer, static_cast<size_t>(length));
   return Status::Ok();
 }
-
-Process::Process(Process&& other) noexcept
-    : process_(std::exchange(other.process_, -1)), thread_(std::exchange(other.thread_, -1)) {}
-
-Process& Process::operator=(Process&& other) noexcept {
-  if (this != &other) {
-    Close();
-    process_ = std::exchange(other.process_, -1);
-    thread_ = std::exchange(other.thread_, -1);
-  }
-  return *this;
-}
-
-Process::~Process() { Close(); }
 
 bool Process::started() const { return process_ > 0; }
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <utility>
-
 #include "platform/win32/error_map.h"
 
 namespace platform {
@@ -23,20 +21,6 @@ Status ModulePath(std::string* path) {
   path->assign(buffer, length);
   return Status::Ok();
 }
-
-Process::Process(Process&& other) noexcept
-    : process_(std::exchange(other.process_, -1)), thread_(std::exchange(other.thread_, -1)) {}
-
-Process& Process::operator=(Process&& other) noexcept {
-  if (this != &other) {
-    Close();
-    process_ = std::exchange(other.process_, -1);
-    thread_ = std::exchange(other.thread_, -1);
-  }
-  return *this;
-}
-
-Process::~Process() { Close(); }
 
 bool Process::started() const { return process_ != -1; }
 
