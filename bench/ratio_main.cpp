@@ -22,6 +22,9 @@ std::vector<Ratio>& Ratios() {
 // Prints the usual table and keeps each benchmark's time per iteration.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  // No colours: their escape codes would run into the "ratio" lines.
+  CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
