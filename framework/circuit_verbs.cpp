@@ -6,12 +6,9 @@
 #include "framework/trace.h"
 
 namespace kv {
-namespace {
 
-constexpr int kCodeSection = 2;
-constexpr int kVetoSection = 3;
-
-}  // namespace
+using flag_mode::kCodeSection;
+using flag_mode::kVetoSection;
 
 rt::Value KV_NEWCIRCUIT(const rt::Value& name) {
   if (Flag3() == kCodeSection) {

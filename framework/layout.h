@@ -47,6 +47,22 @@ inline constexpr const char* kEsGoal = "KV_ESGOAL";
 inline constexpr const char* kEsStep = "KV_ESSTEP";
 }  // namespace var
 
+// The values of the mode flags that the definition verbs test. Generated code
+// assigns the flags; the framework only reads them.
+namespace flag_mode {
+// KV_FLAG
+inline constexpr int kMatter = 1;         // atoms, shells, subshells, electrons
+inline constexpr int kVesselFilling = 2;  // KV_NEWATOM adds to the last vessel
+inline constexpr int kMatterClosed = 4;   // this and above: matter verbs define nothing
+// KV_FLAG2
+inline constexpr int kDefine = 1;         // vessels and atoms are defined
+inline constexpr int kReactionItems = 2;  // items are added to the last reaction
+// KV_FLAG3
+inline constexpr int kCodeSection = 2;        // circuits, branches, resistances
+inline constexpr int kVetoSection = 3;        // vetos and channels
+inline constexpr int kConnectionSection = 4;  // connections
+}  // namespace flag_mode
+
 // KV_SYSMEM, the framework's working record. Cells that start as the number 0
 // and later hold a name or a logical (1-3, 6, 18-22) read 0 as "not set".
 namespace sysmem {

@@ -3,13 +3,15 @@
 #include "framework/layout.h"
 #include "framework/rows.h"
 #include "framework/state.h"
+#include "framework/table_watch.h"
 #include "framework/trace.h"
 
 namespace kv {
 namespace {
 
-constexpr int kVetoSection = 3;
-constexpr int kConnectionSection = 4;
+using flag_mode::kConnectionSection;
+using flag_mode::kVetoSection;
+
 constexpr int kConsetBase = 4;  // KV_CONSET's k counts from cell 4
 
 }  // namespace
@@ -74,6 +76,7 @@ rt::Value KV_CONSET(const rt::Value& value, const rt::Value& k) {
   if (Flag3() != kConnectionSection) return rt::Value();
   if (rt::Value* row = LastRow(var::kConnections)) {
     row->Set(ToIndex(kConsetBase + k.number()), value);
+    NoteChanged(var::kConnections);
   }
   return rt::Value();
 }
@@ -82,6 +85,7 @@ rt::Value KV_CONSERVER(const rt::Value& server_name) {
   if (Flag3() != kConnectionSection) return rt::Value();
   if (rt::Value* row = LastRow(var::kConnections)) {
     row->At(connection_row::kTargetServers).Append(server_name);
+    NoteChanged(var::kConnections);
   }
   return rt::Value();
 }

@@ -70,36 +70,39 @@ std::optional<std::string_view> ElectronTitle(const rt::Value& type) {
 }  // namespace
 
 rt::Value KV_NEWATOM(const rt::Value& name) {
-  if (Flag() < 4) {
-    if (Flag2() == 1) {
-      if (Flag() == 1) {
+  using namespace flag_mode;
+  if (Flag() < kMatterClosed) {
+    if (Flag2() == kDefine) {
+      if (Flag() == kMatter) {
         DefineAtom(name);
-      } else if (Flag() == 2) {
+      } else if (Flag() == kVesselFilling) {
         FillVessel(name);
       }
-    } else if (Flag2() == 2) {
+    } else if (Flag2() == kReactionItems) {
       KV_NEWRITEM(name, reaction_item_row::kTypeAtom);
     }
   }
-  if (Flag3() == 3) SetLastCell(var::kChannels, channel_row::kAtomName, name);
-  if (Flag3() == 4) KV_CONSET(name, 5);
+  if (Flag3() == kVetoSection) SetLastCell(var::kChannels, channel_row::kAtomName, name);
+  if (Flag3() == kConnectionSection) KV_CONSET(name, 5);
   return rt::Value();
 }
 
 rt::Value KV_NEWSHELL(const rt::Value& name) {
-  if (Flag() < 4) {
-    if (Flag() == 1) DefineShell(name);
-    if (Flag2() == 2) KV_NEWRITEM(name, reaction_item_row::kTypeShell);
+  using namespace flag_mode;
+  if (Flag() < kMatterClosed) {
+    if (Flag() == kMatter) DefineShell(name);
+    if (Flag2() == kReactionItems) KV_NEWRITEM(name, reaction_item_row::kTypeShell);
   }
-  if (Flag3() == 3) SetLastCell(var::kChannels, channel_row::kShellName, name);
-  if (Flag3() == 4) KV_CONSET(name, 6);
+  if (Flag3() == kVetoSection) SetLastCell(var::kChannels, channel_row::kShellName, name);
+  if (Flag3() == kConnectionSection) KV_CONSET(name, 6);
   return rt::Value();
 }
 
 rt::Value KV_NEWSUBSHELL(const rt::Value& name) {
-  if (Flag() < 4 && Flag() == 1) DefineSubshell(name);
-  if (Flag3() == 3) SetLastCell(var::kChannels, channel_row::kSubshellName, name);
-  if (Flag3() == 4) KV_CONSET(name, 7);
+  using namespace flag_mode;
+  if (Flag() == kMatter) DefineSubshell(name);
+  if (Flag3() == kVetoSection) SetLastCell(var::kChannels, channel_row::kSubshellName, name);
+  if (Flag3() == kConnectionSection) KV_CONSET(name, 7);
   return rt::Value();
 }
 
@@ -107,7 +110,7 @@ rt::Value KV_NEWVAR(rt::Args args) {
   const rt::Value& name = args[0];
   const rt::Value& type = args[1];
   const rt::Value value = args.count() == 2 ? rt::Value("NULL") : args[2];
-  if (Flag() != 1) return rt::Value();
+  if (Flag() != flag_mode::kMatter) return rt::Value();
   const rt::Value id = NextId(server_row::kElectronCounter);
   const rt::Value row = AppendRow(
       var::kVars, {StateVar(var::kActiveServer), Counter(server_row::kAtomCounter),

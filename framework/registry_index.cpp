@@ -85,17 +85,20 @@ size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
 }
 
 void RegistryIndex::CatchUp(const rt::Value& table) {
-  const size_t rows = table.Len();
-  if (!table.SameReference(table_) || rows < rows_seen_) {
-    table_ = table;
-    rows_seen_ = 0;
-    first_row_.clear();
-    unkeyed_rows_.clear();
-    last_map_ = nullptr;
-    memo_valid_ = false;
+  switch (watch_.Check(table)) {
+    case TableWatch::Change::kNone: return;
+    case TableWatch::Change::kAppended: break;
+    case TableWatch::Change::kOther:
+      rows_seen_ = 0;
+      first_row_.clear();
+      unkeyed_rows_.clear();
+      last_map_ = nullptr;
+      break;
   }
-  if (rows_seen_ < rows) memo_valid_ = false;
+  memo_valid_ = false;
+  const size_t rows = table.Len();
   for (; rows_seen_ < rows; ++rows_seen_) Take(table.At(rows_seen_ + 1), rows_seen_ + 1);
+  watch_.Seen(table);
 }
 
 void RegistryIndex::Take(const rt::Value& row, size_t number) {

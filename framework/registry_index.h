@@ -3,11 +3,11 @@
 //
 // The answer is always the one of the walk from the top (WalkFind): the
 // first row whose server cell equals the server and whose address, in the
-// index's form, equals the given address in that form. The index relies on
-// what the registry guarantees: rows are only appended, never changed or
-// removed. It takes in rows appended since it last looked (through KV_NEWR
-// or straight onto the array), and starts again when the table is another
-// array (KV_ON replaced it) or has fewer rows than it knew.
+// index's form, equals the given address in that form. The index watches
+// the table (framework/table_watch.h): it takes in rows appended since it
+// last looked (through KV_NEWR or straight onto the array), and starts again
+// when the table is another array (KV_ON replaced it), has fewer rows than
+// it knew, or a framework operation changed its rows.
 //
 // Rows the index cannot key (not an array of three cells, a server that is
 // not a number, an address that is not a text) are kept aside and compared
@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/table_watch.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -43,7 +44,8 @@ size_t WalkFind(const rt::Value& table, const rt::Value& server, std::string_vie
 
 class RegistryIndex {
  public:
-  explicit RegistryIndex(AddressForm form) : form_(form) {}
+  // An index of the framework table `table` (a kv::var constant).
+  RegistryIndex(const char* table, AddressForm form) : form_(form), watch_(table) {}
 
   // WalkFind(table, server, address, form) in time independent of the
   // table's size.
@@ -61,7 +63,7 @@ class RegistryIndex {
   void Take(const rt::Value& row, size_t number);
 
   AddressForm form_;
-  rt::Value table_;     // the array indexed, held to know it again
+  TableWatch watch_;
   size_t rows_seen_ = 0;
   std::unordered_map<double, AddressMap> first_row_;  // server -> address -> row
   std::vector<size_t> unkeyed_rows_;                  // ascending

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "framework/layout.h"
 #include "runtime/test_hook.h"
 
 namespace kv {
@@ -35,7 +36,7 @@ TEST(RegistryIndexTest, AgreesWithTheWalkOverRandomRegistries) {
        {std::pair{AddressForm::kUpper, true}, std::pair{AddressForm::kTrimmedUpper, true},
         std::pair{AddressForm::kUpper, false}, std::pair{AddressForm::kTrimmedUpper, false}}) {
     unkeyed = with_unkeyed;
-    RegistryIndex index(form);
+    RegistryIndex index(var::kResistances, form);
     rt::Value table = rt::Value::NewArray();
     rt::Value server = 1;
     const char* address = "A";
@@ -55,6 +56,19 @@ TEST(RegistryIndexTest, AgreesWithTheWalkOverRandomRegistries) {
       ASSERT_EQ(index_errors.errors().size(), walk_errors.errors().size()) << "step " << step;
     }
   }
+}
+
+// A row changed in place by a framework operation makes the index take the
+// table in again.
+TEST(RegistryIndexTest, TakesTheTableAgainAfterAChangeInPlace) {
+  RegistryIndex index(var::kResistances, AddressForm::kTrimmedUpper);
+  const rt::Value table = rt::Value::ArrayOf({rt::Value::ArrayOf({1, "X()", "A"})});
+  const rt::Value server = 1;
+  EXPECT_EQ(index.Find(table, server, "A"), 1u);
+  table.At(1).Set(3, "B");
+  NoteChanged(var::kResistances);
+  EXPECT_EQ(index.Find(table, server, "A"), 0u);
+  EXPECT_EQ(index.Find(table, server, "b "), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/layout.h"
 #include "framework/state.h"
+#include "framework/table_watch.h"
 
 namespace kv {
 
@@ -16,6 +17,7 @@ rt::Value Counter(int cell) { return ActiveServerRow().At(cell); }
 rt::Value AppendRow(const char* table, std::vector<rt::Value> cells) {
   rt::Value row = rt::Value::ArrayOf(std::move(cells));
   StateVar(table).Append(row);
+  NoteAppended(table);
   return row;
 }
 
@@ -30,7 +32,10 @@ rt::Value* LastRow(const char* table) {
 }
 
 void SetLastCell(const char* table, int cell, const rt::Value& value) {
-  if (rt::Value* row = LastRow(table)) row->Set(cell, value);
+  if (rt::Value* row = LastRow(table)) {
+    row->Set(cell, value);
+    NoteChanged(table);
+  }
 }
 
 }  // namespace kv

@@ -20,12 +20,14 @@ double Flag3();
 // id of the parent created last (0 before any).
 rt::Value Counter(int cell);
 
-// Appends `cells` as a new row of the framework table `table` and returns
-// the row.
+// Appends `cells` as a new row of the framework table `table`, tells the
+// table's watchers (framework/table_watch.h), and returns the row.
+// REQUIRES: `table` is a kv::var constant.
 rt::Value AppendRow(const char* table, std::vector<rt::Value> cells);
 
-// Sets cell `cell` of the last row of the framework table `table`. An empty
-// table or a cell outside the row raises the bound error.
+// Sets cell `cell` of the last row of the framework table `table` and tells
+// the table's watchers. An empty table or a cell outside the row raises the
+// bound error.
 void SetLastCell(const char* table, int cell, const rt::Value& value);
 
 // The last row of the framework table `table`. An empty table raises the

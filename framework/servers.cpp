@@ -2,6 +2,7 @@
 
 #include "framework/layout.h"
 #include "framework/state.h"
+#include "framework/table_watch.h"
 #include "framework/trace.h"
 #include "runtime/compare.h"
 
@@ -17,7 +18,7 @@ rt::Value NewServerRow(const rt::Value& name, const rt::Value& type, const rt::V
   row.Set(kType, type);
   row.Set(kEigenvalue, eigenvalue);
   for (int cell = kAtomCounter; cell <= kConnectionCounter; ++cell) row.Set(cell, 0);
-  for (int cell : {kShutdown, kRestart, kConnectionAccepted, kFirstPoll, kRunningAsMethod}) {
+  for (int cell : {kShutdown, kRestart, kConnectionAccepted, kRunningAsMethod}) {
     row.Set(cell, false);
   }
   for (int cell : {kWorkingCircuit, kWorkingBranch, kRequestType, kPollMark, kPendingConnect,
@@ -60,6 +61,7 @@ rt::Value KV_NEWSERVER(const rt::Value& name, const rt::Value& type, const rt::V
   const rt::Value row = NewServerRow(name, type, eigenvalue);
   rt::Value& servers = StateVar(var::kServers);
   servers.Append(row);
+  NoteAppended(var::kServers);
   StateVar(var::kActiveServer) = servers.Len();
   if (rt::ValuesEqual(Sysmem(sysmem::kServerLevel), 2, rt::Equality::kExact) &&
       level_two_registrar != nullptr) {

@@ -8,8 +8,8 @@
 namespace kv {
 
 rt::Value KV_NEWVESSEL(const rt::Value& name) {
-  if (Flag() >= 4) return rt::Value();
-  if (Flag2() == 1) {
+  if (Flag() >= flag_mode::kMatterClosed) return rt::Value();
+  if (Flag2() == flag_mode::kDefine) {
     const rt::Value id = NextId(server_row::kVesselCounter);
     const rt::Value row = AppendRow(var::kVessels, {StateVar(var::kActiveServer), id, name});
     if (TraceOn()) {
@@ -18,7 +18,7 @@ rt::Value KV_NEWVESSEL(const rt::Value& name) {
                  {" VESSEL ID                  : ", row.At(vessel_row::kVesselId),
                   Field::kNumber}});
     }
-  } else if (Flag2() == 2) {
+  } else if (Flag2() == flag_mode::kReactionItems) {
     KV_NEWRITEM(name, reaction_item_row::kTypeVessel);
   }
   return rt::Value();

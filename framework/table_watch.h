@@ -1,0 +1,77 @@
+// Change detection for indexes and caches over the framework's tables.
+//
+// The framework's tables are public arrays (framework/layout.h names them).
+// Rows are mostly appended; a few operations remove rows, move them between
+// subshells or change their cells in place. Every framework operation that
+// changes a table tells it here: NoteAppended for rows added at the end,
+// NoteChanged for anything else. An index or cache keeps a TableWatch and
+// trusts itself only while the watch says the table is as it was: the same
+// array, the same length and the same counts of changes.
+//
+// Generated code may also append to a table directly; that shows as a
+// longer array and counts as an append. Changes that generated code makes to
+// rows in place, without a framework operation, are not seen.
+//
+// Not thread-safe: the framework runs on one thread.
+#ifndef ORBENTA_FRAMEWORK_TABLE_WATCH_H_
+#define ORBENTA_FRAMEWORK_TABLE_WATCH_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/value.h"
+
+namespace kv {
+
+// How often a table was told to have changed, each way.
+struct TableCounts {
+  uint64_t appends = 0;
+  uint64_t changes = 0;
+};
+
+// The counts of the framework table `table`, for as long as the process runs.
+// REQUIRES: `table` is a kv::var constant (it is known by its address).
+const TableCounts& CountsOf(const char* table);
+
+// Record that rows were appended to the framework table `table`.
+// REQUIRES: as CountsOf.
+void NoteAppended(const char* table);
+
+// Record that rows of `table` were removed, moved or changed in place.
+// REQUIRES: as CountsOf.
+void NoteChanged(const char* table);
+
+// What one index or cache knows of one framework table.
+class TableWatch {
+ public:
+  enum class Change {
+    kNone,      // nothing since Seen
+    kAppended,  // only rows added at the end; the rows seen are unchanged
+    kOther,     // anything else: another array, fewer rows, rows changed
+  };
+
+  // REQUIRES: `table` is a kv::var constant.
+  explicit TableWatch(const char* table) : counts_(&CountsOf(table)) {}
+
+  // How `rows`, the array that the table now holds, differs from the one
+  // given to the last Seen. Before any Seen: kOther.
+  Change Check(const rt::Value& rows) const;
+
+  // Remember `rows` as it is now; keeps the array alive, so that another
+  // array can never be taken for it.
+  void Seen(const rt::Value& rows);
+
+  // The number of rows at the last Seen.
+  size_t rows_seen() const { return length_; }
+
+ private:
+  const TableCounts* counts_;
+  rt::Value rows_;
+  size_t length_ = 0;
+  TableCounts seen_counts_;
+  bool seen_ = false;
+};
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_TABLE_WATCH_H_

@@ -1,0 +1,53 @@
+#include "framework/table_watch.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/layout.h"
+
+namespace kv {
+namespace {
+
+using Change = TableWatch::Change;
+
+TEST(TableWatchTest, SeesAppendsChangesAndAnotherArray) {
+  rt::Value rows = rt::Value::ArrayOf({1, 2});
+  TableWatch watch(var::kVars);
+  EXPECT_EQ(watch.Check(rows), Change::kOther);  // never seen
+  watch.Seen(rows);
+  EXPECT_EQ(watch.Check(rows), Change::kNone);
+
+  rows.Append(3);  // straight onto the array, as generated code may
+  EXPECT_EQ(watch.Check(rows), Change::kAppended);
+  NoteAppended(var::kVars);
+  EXPECT_EQ(watch.Check(rows), Change::kAppended);
+  watch.Seen(rows);
+  EXPECT_EQ(watch.rows_seen(), 3u);
+
+  // A cell changed in place keeps identity and length: only the count shows it.
+  rows.Set(2, 20);
+  NoteChanged(var::kVars);
+  EXPECT_EQ(watch.Check(rows), Change::kOther);
+  watch.Seen(rows);
+
+  // A removal and an append leave the length as it was.
+  rows.Delete(1);
+  NoteChanged(var::kVars);
+  rows.Append(4);
+  NoteAppended(var::kVars);
+  EXPECT_EQ(watch.Check(rows), Change::kOther);
+  watch.Seen(rows);
+
+  // Another table's changes are not this one's.
+  NoteChanged(var::kAtoms);
+  EXPECT_EQ(watch.Check(rows), Change::kNone);
+
+  // An array of the same length in its place.
+  EXPECT_EQ(watch.Check(rt::Value::ArrayOf({1, 20, 3})), Change::kOther);
+  EXPECT_EQ(watch.Check(rt::Value(3)), Change::kOther);
+
+  rows.Delete(1);
+  EXPECT_EQ(watch.Check(rows), Change::kOther);  // shorter
+}
+
+}  // namespace
+}  // namespace kv
