@@ -6,6 +6,7 @@
 #include "framework/link_verbs.h"
 #include "framework/matter_verbs.h"
 #include "framework/registry.h"
+#include "framework/selection.h"
 #include "framework/servers.h"
 #include "framework/state.h"
 #include "framework/vessel_verbs.h"
@@ -83,6 +84,10 @@ void RegisterFrameworkProcedures() {
       {"KV_CONTYPE", OneArgument<KV_CONTYPE>},
       {"KV_CONSET", TwoArguments<KV_CONSET>},
       {"KV_CONSERVER", OneArgument<KV_CONSERVER>},
+      {"KV_SELECT", TwoArguments<KV_SELECT>},
+      {"KV_GAAN", NoArguments<KV_GAAN>},
+      {"KV_GASN", NoArguments<KV_GASN>},
+      {"KV_GASSN", NoArguments<KV_GASSN>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }

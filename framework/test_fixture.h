@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "framework/procedures.h"
 #include "framework/state.h"
 #include "runtime/console.h"
 #include "runtime/error.h"
+#include "runtime/evaluator.h"
 #include "runtime/test_hook.h"
 #include "runtime/variables.h"
 
@@ -28,6 +31,13 @@ class FrameworkTest : public ::testing::Test {
   }
 
   static rt::Value& Var(const char* name) { return StateVar(name); }
+  // Evaluates a call text as generated code makes it, with every framework
+  // procedure known by name.
+  static rt::Value Run(std::string_view call_text) {
+    static const bool registered = (RegisterFrameworkProcedures(), true);
+    (void)registered;
+    return rt::Evaluate(call_text);
+  }
   // Cell `cell` of row `row` of the framework table `table`.
   static rt::Value& Cell(const char* table, size_t row, int cell) {
     return Var(table).At(row).At(cell);
