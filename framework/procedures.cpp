@@ -2,6 +2,7 @@
 
 #include "framework/circuit_verbs.h"
 #include "framework/counters.h"
+#include "framework/cursors.h"
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
 #include "framework/matter_verbs.h"
@@ -10,6 +11,7 @@
 #include "framework/servers.h"
 #include "framework/state.h"
 #include "framework/vessel_verbs.h"
+#include "framework/vessels.h"
 #include "runtime/procedures.h"
 
 namespace kv {
@@ -88,6 +90,42 @@ void RegisterFrameworkProcedures() {
       {"KV_GAAN", NoArguments<KV_GAAN>},
       {"KV_GASN", NoArguments<KV_GASN>},
       {"KV_GASSN", NoArguments<KV_GASSN>},
+      // Vessels and reactions: opening, activation, and the cursor rule over their five lists.
+      {"KV_OVESSEL", OneArgument<KV_OVESSEL>},
+      {"KV_CVESSEL", NoArguments<KV_CVESSEL>},
+      {"KV_SAA", NoArguments<KV_SAA>},
+      {"KV_AR", OneArgument<KV_AR>},
+      {"KV_UNAR", NoArguments<KV_UNAR>},
+      {"KV_GTFAA", OverList<CursorFirst, cursor_list::kVesselAtoms>},
+      {"KV_GTLAA", OverList<CursorLast, cursor_list::kVesselAtoms>},
+      {"KV_GTNAA", OverList<CursorNext, cursor_list::kVesselAtoms>},
+      {"KV_GTPAA", OverList<CursorPrevious, cursor_list::kVesselAtoms>},
+      {"KV_ANAME", OverList<CursorName, cursor_list::kVesselAtoms>},
+      {"KV_AACOUNT", OverList<ListCount, cursor_list::kVesselAtoms>},
+      {"KV_GRVC", OverList<ListCount, cursor_list::kReactionVessels>},
+      {"KV_GRAC", OverList<ListCount, cursor_list::kReactionAtoms>},
+      {"KV_GRSC", OverList<ListCount, cursor_list::kReactionShells>},
+      {"KV_GRSSC", OverList<ListCount, cursor_list::kReactionSubshells>},
+      {"KV_GRVN", OverList<CursorName, cursor_list::kReactionVessels>},
+      {"KV_GRAN", OverList<CursorName, cursor_list::kReactionAtoms>},
+      {"KV_GRSN", OverList<CursorName, cursor_list::kReactionShells>},
+      {"KV_GRSSN", OverList<CursorName, cursor_list::kReactionSubshells>},
+      {"KV_RGTFV", OverList<CursorFirst, cursor_list::kReactionVessels>},
+      {"KV_RGTLV", OverList<CursorLast, cursor_list::kReactionVessels>},
+      {"KV_RGTNV", OverList<CursorNext, cursor_list::kReactionVessels>},
+      {"KV_RGTPV", OverList<CursorPrevious, cursor_list::kReactionVessels>},
+      {"KV_RGTFA", OverList<CursorFirst, cursor_list::kReactionAtoms>},
+      {"KV_RGTLA", OverList<CursorLast, cursor_list::kReactionAtoms>},
+      {"KV_RGTNA", OverList<CursorNext, cursor_list::kReactionAtoms>},
+      {"KV_RGTPA", OverList<CursorPrevious, cursor_list::kReactionAtoms>},
+      {"KV_RGTFS", OverList<CursorFirst, cursor_list::kReactionShells>},
+      {"KV_RGTLS", OverList<CursorLast, cursor_list::kReactionShells>},
+      {"KV_RGTNS", OverList<CursorNext, cursor_list::kReactionShells>},
+      {"KV_RGTPS", OverList<CursorPrevious, cursor_list::kReactionShells>},
+      {"KV_RGTFSS", OverList<CursorFirst, cursor_list::kReactionSubshells>},
+      {"KV_RGTLSS", OverList<CursorLast, cursor_list::kReactionSubshells>},
+      {"KV_RGTNSS", OverList<CursorNext, cursor_list::kReactionSubshells>},
+      {"KV_RGTPSS", OverList<CursorPrevious, cursor_list::kReactionSubshells>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }
