@@ -83,8 +83,9 @@ rt::Value KV_CVESSEL() {
 }
 
 rt::Value KV_SAA() {
-  // Asked before the read, which raises the bound error when there is none:
-  // the hook's answer then stands in for the name only when it is a text.
+  // Without a current atom the read raises the bound error and gives the
+  // hook's answer, which is selected only when it is a text; a stored name
+  // that is not a text raises the argument error at trimming.
   const bool current = HasCurrent(cursor_list::kVesselAtoms);
   const rt::Value name = CursorName(cursor_list::kVesselAtoms);
   if (current || name.is_text()) KV_SELECT(sysmem::kActiveAtom, rt::Trimmed(name.text()));
