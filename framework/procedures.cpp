@@ -6,10 +6,12 @@
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
 #include "framework/matter_verbs.h"
+#include "framework/nets.h"
 #include "framework/registry.h"
 #include "framework/selection.h"
 #include "framework/servers.h"
 #include "framework/state.h"
+#include "framework/system_hooks.h"
 #include "framework/vessel_verbs.h"
 #include "framework/vessels.h"
 #include "runtime/procedures.h"
@@ -35,6 +37,12 @@ rt::Value TwoArguments(rt::Args args) {
 template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&)>
 rt::Value ThreeArguments(rt::Args args) {
   return kFunction(args[0], args[1], args[2]);
+}
+
+template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
+                                  const rt::Value&)>
+rt::Value FourArguments(rt::Args args) {
+  return kFunction(args[0], args[1], args[2], args[3]);
 }
 
 }  // namespace
@@ -126,6 +134,30 @@ void RegisterFrameworkProcedures() {
       {"KV_RGTLSS", OverList<CursorLast, cursor_list::kReactionSubshells>},
       {"KV_RGTNSS", OverList<CursorNext, cursor_list::kReactionSubshells>},
       {"KV_RGTPSS", OverList<CursorPrevious, cursor_list::kReactionSubshells>},
+      // Server types, nets and system-event hooks.
+      {"KV_SERTYPE", NoArguments<KV_SERTYPE>},
+      {"KV_SERNAME", NoArguments<KV_SERNAME>},
+      {"KV_SEREIGEN", NoArguments<KV_SEREIGEN>},
+      {"KV_SYSWORK", NoArguments<KV_SYSWORK>},
+      {"KV_SNEWNET", NoArguments<KV_SNEWNET>},
+      {"KV_SASER", ThreeArguments<KV_SASER>},
+      {"KV_GETNETNAME", NoArguments<KV_GETNETNAME>},
+      {"KV_GETNETTYPE", NoArguments<KV_GETNETTYPE>},
+      {"KV_SRDATA", NoArguments<KV_SRDATA>},
+      {"KV_SRCODE", NoArguments<KV_SRCODE>},
+      {"KV_SRVETO", NoArguments<KV_SRVETO>},
+      {"KV_SYSADD", FourArguments<KV_SYSADD>},
+      {"KV_SYSDEL", FourArguments<KV_SYSDEL>},
+      {"KV_SYSRUN", OneArgument<KV_SYSRUN>},
+      {"KV_SYSON", NoArguments<KV_SYSON>},
+      {"KV_SYSOFF", NoArguments<KV_SYSOFF>},
+      {"KV_SYSSTATUS", NoArguments<KV_SYSSTATUS>},
+      {"KV_SFON", NoArguments<KV_SFON>},
+      {"KV_SFOFF", NoArguments<KV_SFOFF>},
+      {"KV_SETDS", OneArgument<KV_SETDS>},
+      {"KV_SETCS", OneArgument<KV_SETCS>},
+      {"KV_SETVS", OneArgument<KV_SETVS>},
+      {"KV_SETSS", OneArgument<KV_SETSS>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }
