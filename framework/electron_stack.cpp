@@ -3,6 +3,7 @@
 #include "framework/domain_cursor.h"
 #include "framework/electron_domain.h"
 #include "framework/layout.h"
+#include "framework/rows.h"
 
 namespace kv {
 namespace {
@@ -18,7 +19,9 @@ rt::Value TakeCurrent() {
 
 rt::Value KV_PUSH(const rt::Value& value) {
   KV_CNELE("ANY_NAME", electron_row::kTypeDataBlock);
-  KV_SEVALUE(value);
+  // The new row is current; its value is written as part of the append, so
+  // the store's watchers see one appended row.
+  if (rt::Value* row = LastRow(var::kVars)) row->Set(electron_row::kValue, value);
   return rt::Value();
 }
 

@@ -5,25 +5,29 @@
 #include "framework/layout.h"
 #include "framework/state.h"
 #include "runtime/compare.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
 
 // The wanted name as a step compares it. A rule that trims or upper-cases
 // needs a text; anything else raises the argument error, once, when the
-// first row reaches the name test, rather than at every row.
+// first row reaches the name test, rather than at every row. Null when the
+// hook's answer is no text either: the step then matches no row.
 class WantedName {
  public:
   WantedName(const rt::Value& name, NameRule rule)
       : name_(&name), needs_text_(rule.form != NameForm::kAsStored && !name.is_text()) {}
 
-  const rt::Value& Get() {
+  const rt::Value* Get() {
     if (needs_text_) {
-      converted_ = name_->text();  // raises; the hook's text or ""
-      name_ = &converted_;
       needs_text_ = false;
+      const rt::Value answer = rt::RaiseError(rt::BaseError(
+          rt::kGenArgument, rt::kSubArgumentType, "Argument error", "text expected", {*name_}));
+      converted_ = answer;
+      name_ = answer.is_text() ? &converted_ : nullptr;
     }
-    return *name_;
+    return name_;
   }
 
  private:
@@ -48,7 +52,8 @@ bool Step(const char* table, int id_cell, const rt::Value* const* parents, const
     for (int cell = 2; cell < id_cell; ++cell) {
       if (!rt::ValuesEqual(row.At(cell), *parents[cell - 2], rt::Equality::kExact)) return false;
     }
-    return NameMatches(row.At(id_cell + 1), wanted.Get(), name_rule);
+    const rt::Value* wanted_name = wanted.Get();
+    return wanted_name != nullptr && NameMatches(row.At(id_cell + 1), *wanted_name, name_rule);
   });
   if (found == 0) return false;
   *id = rows.At(found).At(id_cell);

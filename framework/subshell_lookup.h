@@ -26,11 +26,12 @@
 // found carries empty ids, and a later lookup that ends the same way selects
 // exactly such electrons (InSubshell).
 //
-// A wanted name that is not a text, under a rule that trims or upper-cases,
-// raises the run time's argument error once per step, at the step's first
-// comparison (none when no row reaches the name test), and the step goes on
-// with the hook's answer when it is a text, else with "". A stored name that
-// is not a text raises the argument error at its own comparison.
+// A wanted name that is not a text (a selection still holding KV_ON's 0),
+// under a rule that trims or upper-cases, raises the run time's argument
+// error (BASE/1100) once per step, at the step's first comparison (none when
+// no row reaches the name test); the step then compares with the hook's
+// answer when that is a text, and otherwise finds nothing. A stored name
+// that is not a text raises the argument error at its own comparison.
 //
 // Example, the load of the active subshell:
 //
