@@ -30,7 +30,9 @@ TEST_F(DomainCursorTest, MovesOnThreeEntriesAndOnAnEmptyDomain) {
     std::vector<std::string> moves;
     std::vector<int> cursors;
   } kCases[] = {
-      {false, 1, {"GTFE", "GTNE", "GTNE", "GTNE", "GTPE", "GTPE", "GTPE", "GTLE"},
+      {false,
+       1,
+       {"GTFE", "GTNE", "GTNE", "GTNE", "GTPE", "GTPE", "GTPE", "GTLE"},
        {1, 2, 3, 3, 2, 1, 1, 3}},
       {false, 0, {"GTNE"}, {1}},
       {false, 0, {"GTPE", "GTLE", "GTFE"}, {0, 3, 1}},
@@ -66,7 +68,8 @@ TEST_F(DomainCursorTest, WithNothingCurrentReadersAnswerZeroOrEmptyAndWritesDoNo
     std::function<void()> setup;
   } kCases[] = {
       {"cursor 0", [] { Sysmem(sysmem::kDomainCursor) = 0; }},
-      {"entry 0", [] {
+      {"entry 0",
+       [] {
          Run("KV_SETDOMAIN(ZERO)");
          Run("KV_GTFE()");
        }},

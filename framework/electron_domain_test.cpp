@@ -153,7 +153,8 @@ TEST_F(ElectronDomainTest, AgreesWithThePlainStepsOverRandomDomains) {
     }
     std::vector<int> domain;
     for (int e = pick(10); e > 0; --e) domain.push_back(pick(rows + 3));
-    Sysmem(sysmem::kElectronDomain) = rt::Value::ArrayOf(std::vector<rt::Value>(domain.begin(), domain.end()));
+    Sysmem(sysmem::kElectronDomain) =
+        rt::Value::ArrayOf(std::vector<rt::Value>(domain.begin(), domain.end()));
     int cursor = domain.empty() ? 0 : pick(static_cast<int>(domain.size()) + 1);
     SetCursor(static_cast<size_t>(cursor));
 

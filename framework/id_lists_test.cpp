@@ -60,9 +60,9 @@ TEST_F(IdListsTest, AListThatIsNotOpenRaisesAndNothingChanges) {
     const char* open;
     const char* error;
   } kCases[] = {
-      {"KV_CEL()", "1/1099"},           // no list open: cell 6 holds 0
+      {"KV_CEL()", "1/1099"},            // no list open: cell 6 holds 0
       {"KV_OEL('MISSING')", "14/1003"},  // no such variable
-      {"KV_OEL('NUMBER')", "1/1100"},   // not a list
+      {"KV_OEL('NUMBER')", "1/1100"},    // not a list
   };
   for (const auto& c : kCases) {
     for (const char* call : {"KV_AETL()", "KV_DEFL()"}) {

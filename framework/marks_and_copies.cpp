@@ -52,10 +52,10 @@ void Copy(const Transfer& transfer) {
     const rt::Value row = rows.At(index);  // a copy: appending may move the table's cells
     if (!IsVariableIn(row, transfer.source)) continue;
     const rt::Value id = NextId(server_row::kElectronCounter);
-    AppendRow(var::kVars, {row.At(electron_row::kServer), transfer.target.atom,
-                           transfer.target.shell, transfer.target.subshell, id,
-                           electron_row::kTypeVariable, row.At(electron_row::kName),
-                           row.At(electron_row::kValue)});
+    AppendRow(var::kVars,
+              {row.At(electron_row::kServer), transfer.target.atom, transfer.target.shell,
+               transfer.target.subshell, id, electron_row::kTypeVariable,
+               row.At(electron_row::kName), row.At(electron_row::kValue)});
   }
 }
 

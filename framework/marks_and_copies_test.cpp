@@ -73,7 +73,8 @@ TEST_F(MarksAndCopiesTest, CopiesTakeTheVariablesPresentAtTheStartIntoTheTarget)
       {"KV_COPYTA('A', 'SHELL1', 'SS')", "1:1/1/1: A :4,1:1/1/1:B:5,2:1/1/1:C:6"},
       {"KV_COPYTA('t', 't', 't')", "1:2/2/2: A :4,1:2/2/2:B:5,2:2/2/2:C:6"},
       {"KV_COPYTA('A', 'NOPE', 'SS')", "1:1/NIL/NIL: A :4,1:1/NIL/NIL:B:5,2:1/NIL/NIL:C:6"},
-      {"KV_COPYTA('NOPE', 'SHELL1', 'SS')", "1:NIL/NIL/NIL: A :4,1:NIL/NIL/NIL:B:5,2:NIL/NIL/NIL:C:6"},
+      {"KV_COPYTA('NOPE', 'SHELL1', 'SS')",
+       "1:NIL/NIL/NIL: A :4,1:NIL/NIL/NIL:B:5,2:NIL/NIL/NIL:C:6"},
       // By the upper-cased prefix, nothing trimmed.
       {"KV_ACOPYTA('a', 'shell', 's', 'T', 'T', 'T')", "1:2/2/2: A :4,1:2/2/2:B:5,2:2/2/2:C:6"},
       {"KV_ACOPYTA(' A', 'SHELL1', 'SS', 'T', 'T', 'T')", ""},

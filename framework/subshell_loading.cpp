@@ -11,7 +11,8 @@
 namespace kv {
 
 SubshellIds ActiveSubshellIds(ActiveMatch match) {
-  const NameRule name_rule = match == ActiveMatch::kExactTrimmed ? kExactTrimmedUpper : kPrefixUpper;
+  const NameRule name_rule =
+      match == ActiveMatch::kExactTrimmed ? kExactTrimmedUpper : kPrefixUpper;
   const rt::Value server = StateVar(var::kActiveServer);
   const SubshellRule rule{&server, name_rule, name_rule, name_rule, NotFound::kEmpty};
   return LookUpSubshell(Sysmem(sysmem::kActiveAtom), Sysmem(sysmem::kActiveShell),

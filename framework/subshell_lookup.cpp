@@ -89,8 +89,8 @@ void LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Val
   }
 }
 
-SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell,
-                           const rt::Value& subshell, const SubshellRule& rule) {
+SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,
+                           const SubshellRule& rule) {
   SubshellIds ids;
   LookUpSubshell(atom, shell, subshell, rule, &ids);
   return ids;

@@ -78,8 +78,8 @@ void LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Val
                     const SubshellRule& rule, SubshellIds* ids);
 
 // The same, starting from empty ids.
-SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell,
-                           const rt::Value& subshell, const SubshellRule& rule);
+SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,
+                           const SubshellRule& rule);
 
 // True when the row's atom, shell and subshell id cells (cells 2, 3 and 4,
 // as in ELECTRON_ROW) equal `ids`. A row that is not an array raises the

@@ -56,7 +56,7 @@ TEST_F(SubshellLookupTest, EachStepTakesTheFirstRowOfItsRule) {
     const char* ids;
   } kCases[] = {
       {" data ", "s", "sub", kExact1, "2/1/1"},
-      {"DATA", "S", "SUB", kPrefix1, "1/1/1"},  // DATA2 comes first
+      {"DATA", "S", "SUB", kPrefix1, "1/1/1"},   // DATA2 comes first
       {" DATA", "S", "SUB", kPrefix1, "-/-/-"},  // nothing trimmed
       {"", "", "", kPrefix1, "1/1/1"},           // empty matches the first row
       {"DATA", "S", "SUB", kExact2, "1/1/1"},
