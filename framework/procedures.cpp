@@ -3,14 +3,20 @@
 #include "framework/circuit_verbs.h"
 #include "framework/counters.h"
 #include "framework/cursors.h"
+#include "framework/domain_cursor.h"
+#include "framework/electron_domain.h"
+#include "framework/electron_stack.h"
+#include "framework/id_lists.h"
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
+#include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
 #include "framework/nets.h"
 #include "framework/registry.h"
 #include "framework/selection.h"
 #include "framework/servers.h"
 #include "framework/state.h"
+#include "framework/subshell_loading.h"
 #include "framework/system_hooks.h"
 #include "framework/vessel_verbs.h"
 #include "framework/vessels.h"
@@ -40,9 +46,15 @@ rt::Value ThreeArguments(rt::Args args) {
 }
 
 template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
-                                  const rt::Value&)>
+                                 const rt::Value&)>
 rt::Value FourArguments(rt::Args args) {
   return kFunction(args[0], args[1], args[2], args[3]);
+}
+
+template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
+                                 const rt::Value&, const rt::Value&, const rt::Value&)>
+rt::Value SixArguments(rt::Args args) {
+  return kFunction(args[0], args[1], args[2], args[3], args[4], args[5]);
 }
 
 }  // namespace
@@ -158,6 +170,36 @@ void RegisterFrameworkProcedures() {
       {"KV_SETCS", OneArgument<KV_SETCS>},
       {"KV_SETVS", OneArgument<KV_SETVS>},
       {"KV_SETSS", OneArgument<KV_SETSS>},
+      // The variable store's working set: loading, the electron domain, id lists, marks, copies.
+      {"KV_LOADSUBSHELL", NoArguments<KV_LOADSUBSHELL>},
+      {"KV_UPLOADSUBSHELL", NoArguments<KV_UPLOADSUBSHELL>},
+      {"KV_CNELE", TwoArguments<KV_CNELE>},
+      {"KV_SETDOMAIN", OneArgument<KV_SETDOMAIN>},
+      {"KV_CLOSEDOMAIN", NoArguments<KV_CLOSEDOMAIN>},
+      {"KV_ENUM", NoArguments<KV_ENUM>},
+      {"KV_AEC", NoArguments<KV_AEC>},
+      {"KV_EID", NoArguments<KV_EID>},
+      {"KV_ENAME", NoArguments<KV_ENAME>},
+      {"KV_EVALUE", NoArguments<KV_EVALUE>},
+      {"KV_SEVALUE", OneArgument<KV_SEVALUE>},
+      {"KV_GTFE", NoArguments<KV_GTFE>},
+      {"KV_GTLE", NoArguments<KV_GTLE>},
+      {"KV_GTNE", NoArguments<KV_GTNE>},
+      {"KV_GTPE", NoArguments<KV_GTPE>},
+      {"KV_DAE", NoArguments<KV_DAE>},
+      {"KV_DAAE", NoArguments<KV_DAAE>},
+      {"KV_OEL", OneArgument<KV_OEL>},
+      {"KV_CEL", NoArguments<KV_CEL>},
+      {"KV_AETL", NoArguments<KV_AETL>},
+      {"KV_DEFL", NoArguments<KV_DEFL>},
+      {"KV_PUSH", OneArgument<KV_PUSH>},
+      {"KV_POP", NoArguments<KV_POP>},
+      {"KV_FRONT", NoArguments<KV_FRONT>},
+      {"KV_ADDMARK", FourArguments<KV_ADDMARK>},
+      {"KV_COPYTA", ThreeArguments<KV_COPYTA>},
+      {"KV_ACOPYTA", SixArguments<KV_ACOPYTA>},
+      {"KV_MOVETA", ThreeArguments<KV_MOVETA>},
+      {"KV_AMOVETA", SixArguments<KV_AMOVETA>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }
