@@ -73,8 +73,8 @@ bool ParseFields(std::string_view header, Layout* layout, std::string* problem) 
       // append would write over records that the count, taken with the wrong
       // length, no longer sees.
       if (offset != layout->record_length) {
-        *problem = Phrase("record length ", layout->record_length, " is not 1 + the field lengths, ");
-        *problem += std::to_string(offset);
+        *problem = Phrase("record length ", layout->record_length, " is not ");
+        *problem += Phrase("1 + the field lengths, ", offset, "");
         return false;
       }
       return true;
