@@ -52,7 +52,8 @@ class LogFaultsTest : public LogTest {
   // stop box that shows the error, else what went wrong.
   int RaiseAndCheckTheBox() {
     try {
-      rt::RaiseError(rt::BaseError(rt::kGenBound, rt::kSubArrayRead, "Bound error", "array access"));
+      rt::RaiseError(
+          rt::BaseError(rt::kGenBound, rt::kSubArrayRead, "Bound error", "array access"));
     } catch (const kit::headless::ProcessExit&) {
       const auto boxes = kit_.CallsOf("StopBox");
       if (boxes.size() != 1) return 2;
@@ -91,8 +92,7 @@ TEST_F(LogFaultsTest, APathThatIsNotARegularFileGivesNoEntryAndTheStopBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     kit::GetState().ErrorLogFile = c.make();
-    EXPECT_EQ(InChild([this] { return RaiseAndCheckTheBox(); }), 0)
-        << "(" << kHung << ": hung)";
+    EXPECT_EQ(InChild([this] { return RaiseAndCheckTheBox(); }), 0) << "(" << kHung << ": hung)";
   }
 }
 
