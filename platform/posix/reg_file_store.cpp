@@ -255,7 +255,14 @@ Status RegFileStore::CreateKey(RegKey parent, const char* subkey, uint32_t acces
     if (!IsValidKeyName(name)) {
       return Status::Error(kOsInvalidParameter, "a key name may hold no control character");
     }
+    if (name.size() > kMaxKeyNameLength) {
+      return Status::Error(kOsInvalidParameter, "a key name may hold 255 characters at most");
+    }
     path.push_back(std::move(name));
+  }
+  // The file could not be read back otherwise.
+  if (path.size() > kMaxKeyDepth) {
+    return Status::Error(kOsInvalidParameter, "keys may lie 512 levels deep at most");
   }
   status = Refresh();
   if (!status.ok()) return status;

@@ -112,6 +112,45 @@ TEST_F(RegFileStoreTest, AnUnparsableStoreIsRefusedAndKept) {
   store.CloseKey(key);
 }
 
+// "k\k\...\k", `levels` names.
+std::string KeyPath(std::size_t levels) {
+  std::string path = "k";
+  for (std::size_t i = 1; i < levels; ++i) path += "\\k";
+  return path;
+}
+
+TEST_F(RegFileStoreTest, CreateKeyHoldsWindowsLimits) {
+  RegFileStore store(path_);
+  RegKey deep{};
+  ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, KeyPath(500).c_str(), kKeyAllAccess, &deep).ok());
+  const std::string before = ReadFile(path_);
+  struct Case {
+    RegKey parent;
+    std::string subkey;
+  };
+  const Case refused[] = {
+      {kHkeyCurrentUser, std::string(256, 'n')},
+      {kHkeyLocalMachine, "Software\\" + std::string(300, 'n') + "\\x"},
+      {kHkeyLocalMachine, KeyPath(513)},
+      {deep, KeyPath(13)},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.subkey.substr(0, 40));
+    RegKey key{};
+    EXPECT_EQ(store.CreateKey(c.parent, c.subkey.c_str(), kKeyAllAccess, &key).os_code(),
+              kOsInvalidParameter);
+  }
+  EXPECT_EQ(ReadFile(path_), before);
+
+  RegKey key{};
+  EXPECT_TRUE(store.CreateKey(deep, KeyPath(12).c_str(), kKeyAllAccess, &key).ok());
+  store.CloseKey(key);
+  const std::string longest(255, 'n');
+  EXPECT_TRUE(store.CreateKey(kHkeyCurrentUser, longest.c_str(), kKeyAllAccess, &key).ok());
+  store.CloseKey(key);
+  store.CloseKey(deep);
+}
+
 TEST_F(RegFileStoreTest, ProcessesChangingItAtOnceLoseNothing) {
   constexpr int kProcesses = 4;
   constexpr int kChanges = 40;
