@@ -488,4 +488,6 @@ Status RegFileStore::DeleteKey(RegKey parent, const char* subkey) {
   });
 }
 
+Status RegFileStore::CheckReadable() { return Refresh(); }
+
 }  // namespace platform

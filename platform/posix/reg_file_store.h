@@ -56,6 +56,7 @@ class RegFileStore final : public Registry {
   Status EnumKey(RegKey key, uint32_t index, char* name, uint32_t* length) override;
   Status QueryInfoKey(RegKey key, uint32_t* subkeys, uint32_t* values) override;
   Status DeleteKey(RegKey parent, const char* subkey) override;
+  Status CheckReadable() override;
 
  private:
   struct Handle {
