@@ -300,7 +300,7 @@ no_copy_possible() {  # TMPDIR_VALUE CAUSE_START FOLDER_TO_CLEAR
     *) fail "box ($1): $(boxes | head -n 3 | cut -c1-300)" ;;
   esac
   expect_eq "boxes shown ($1)" "$(boxes | wc -l)" 1
-  expect_eq "copies ($1)" "$(find "$S" "$3" -name 'pel*' 2>/dev/null)" ""
+  expect_eq "copies ($1)" "$(find "$S" "$3" -name 'pel*' ! -empty 2>/dev/null)" ""
   (IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
   cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed ($1)"
 }
@@ -311,6 +311,10 @@ mkdir -p "$long_tmp"
 ln -s "$long_tmp" "$WORK/tmp-link"
 no_copy_possible "$WORK/tmp-link" "no copy of the uninstaller can be made in the temporary folder \"$WORK/tmp-link/\"" "$long_tmp"
 no_copy_possible "$WORK/missing" "no copy of the uninstaller can be made in the temporary folder \"$WORK/missing/\"" "$WORK/missing"
+# Every name taken, by empty files.
+mkdir "$WORK/full"
+(cd "$WORK/full" && printf 'pel%X.exe\n' $(seq 65535) | xargs touch)
+no_copy_possible "$WORK/full" "no copy of the uninstaller can be made in the temporary folder \"$WORK/full/\" (every name pel1.exe to pelFFFF.exe is taken)" "$WORK/full"
 no_copy_possible "relative-tmp" "the temporary folder \"relative-tmp/\" is not a full path" "$S/relative-tmp"
 
 echo "== a copy that the uninstaller started never hands over, and its mark goes"
