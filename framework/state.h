@@ -42,10 +42,6 @@ rt::Value NextId(int cell);
 // True when KV_VISIBLE holds the logical true.
 bool TraceOn();
 
-// A 1-based index from a number Value: a number below 1 gives 0, which every
-// array access rejects with the bound error; a fraction is cut off.
-size_t ToIndex(const rt::Value& number);
-
 }  // namespace kv
 
 #endif  // ORBENTA_FRAMEWORK_STATE_H_
