@@ -91,7 +91,7 @@ void Write(int handle, std::string_view bytes) {
 
 }  // namespace
 
-void _SETERRORLOGFILE(const std::string& name) {
+void SETERRORLOGFILE(const std::string& name) {
   kit::State& state = kit::GetState();
   if (!rt::IsBlank(name)) {
     state.ErrorLogFile = name;
