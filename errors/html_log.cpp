@@ -7,6 +7,7 @@
 #include "kit/file_path.h"
 #include "kit/kit.h"
 #include "kit/state.h"
+#include "platform/file_operations.h"
 #include "platform/log_file.h"
 #include "runtime/compare.h"
 

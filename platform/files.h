@@ -1,33 +1,8 @@
-// Deleting, copying and removing files and folders, as Windows does it.
-//
-// Paths are ANSI texts. The POSIX backend reads "\" as "/", so paths formed
-// the Windows way ("folder\name", even "folder\\name") name the same files.
+// The former name of platform/file_operations.h, still included by the
+// uninstaller's sources; include platform/file_operations.h instead.
 #ifndef ORBENTA_PLATFORM_FILES_H_
 #define ORBENTA_PLATFORM_FILES_H_
 
-#include <string>
-
-#include "platform/status.h"
-
-namespace platform {
-
-// Deletes the file at `path` (a link is deleted, not what it points to).
-// Fails with kOsFileNotFound or kOsPathNotFound when there is none, and with
-// kOsAccessDenied when Windows would refuse: the file is read-only, is a
-// folder, or is the program file of a running process. On POSIX read-only
-// means the owner's write permission is off.
-Status RemoveFile(const std::string& path);
-
-// Removes the folder at `path` if it is empty; kOsDirNotEmpty otherwise.
-Status RemoveEmptyFolder(const std::string& path);
-
-// Copies `from` to a new file `to`, created exclusively: fails with
-// kOsFileExists when anything, a dangling link included, already has that
-// name, and never writes through a link. On any other failure the new file
-// is removed again, so no partial copy is left. The copy keeps the source's
-// permission to run; others may not write it.
-Status CopyFileExclusive(const std::string& from, const std::string& to);
-
-}  // namespace platform
+#include "platform/file_operations.h"
 
 #endif  // ORBENTA_PLATFORM_FILES_H_

@@ -40,9 +40,6 @@ class LogFile {
   virtual Status Append(std::string_view bytes) = 0;
 };
 
-// Whether a file or folder exists under `path`.
-bool FileExists(const std::string& path);
-
 }  // namespace platform
 
 #endif  // ORBENTA_PLATFORM_LOG_FILE_H_
