@@ -9,6 +9,7 @@
 #include "kit/state.h"
 #include "platform/file_operations.h"
 #include "platform/log_file.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 
 namespace errors {
@@ -128,9 +129,7 @@ int HTML_INI(const std::string& file_name, const std::string& title) {
 }
 
 void HTML_LINETEXT(int handle, const std::string& text) {
-  std::string_view line = text;
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  std::string bytes(line);
+  std::string bytes(platform::WithoutTrailingBlanks(text));
   bytes += "<BR>";
   bytes += kCrLf;
   Write(handle, bytes);
