@@ -42,11 +42,11 @@ rt::Value CursorPrevious(CursorList list) {
 
 rt::Value CursorName(CursorList list) {
   const rt::Value names = Sysmem(list.names);
-  return names.At(rt::ToIndex(Sysmem(list.cursor)));
+  return names.At(ToIndex(Sysmem(list.cursor)));
 }
 
 bool HasCurrent(CursorList list) {
-  const size_t position = rt::ToIndex(Sysmem(list.cursor));
+  const size_t position = ToIndex(Sysmem(list.cursor));
   return position >= 1 && position <= Sysmem(list.names).Len();
 }
 

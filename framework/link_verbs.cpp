@@ -75,7 +75,7 @@ rt::Value KV_CONTYPE(const rt::Value& type) {
 rt::Value KV_CONSET(const rt::Value& value, const rt::Value& k) {
   if (Flag3() != kConnectionSection) return rt::Value();
   if (rt::Value* row = LastRow(var::kConnections)) {
-    row->Set(rt::ToIndex(kConsetBase + k.number()), value);
+    row->Set(ToIndex(kConsetBase + k.number()), value);
     NoteChanged(var::kConnections);
   }
   return rt::Value();

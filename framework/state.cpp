@@ -91,7 +91,7 @@ rt::Value& StateVar(const char* name) {
 rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).At(cell); }
 
 rt::Value& ActiveServerRow() {
-  return StateVar(var::kServers).At(rt::ToIndex(StateVar(var::kActiveServer)));
+  return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
 }
 
 rt::Value NextId(int cell) {

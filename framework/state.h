@@ -42,6 +42,9 @@ rt::Value NextId(int cell);
 // True when KV_VISIBLE holds the logical true.
 bool TraceOn();
 
+// A number, or a number Value, as a 1-based index: the run time's one rule.
+using rt::ToIndex;
+
 }  // namespace kv
 
 #endif  // ORBENTA_FRAMEWORK_STATE_H_
