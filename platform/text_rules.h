@@ -38,8 +38,8 @@ inline std::string UpperCased(std::string_view text) {
 inline int CompareIgnoringCase(std::string_view a, std::string_view b) {
   const size_t common = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < common; ++i) {
-    const int difference = static_cast<unsigned char>(AsciiUpper(a[i])) -
-                           static_cast<unsigned char>(AsciiUpper(b[i]));
+    const int difference =
+        static_cast<unsigned char>(AsciiUpper(a[i])) - static_cast<unsigned char>(AsciiUpper(b[i]));
     if (difference != 0) return difference;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;

@@ -26,12 +26,12 @@ TEST(TextRules, ComparisonsIgnoringCase) {
     bool starts_with;
   } cases[] = {
       {"software", "SOFTWARE", 0, true},
-      {"Soft", "SOFTWARE", -1, false},     // a text before the longer one it begins
+      {"Soft", "SOFTWARE", -1, false},  // a text before the longer one it begins
       {"SOFTWARE", "soft", 1, true},
       {"a", "B", -1, false},
-      {"_", "a", 1, false},                // compared with "A", so after it
-      {"\xc7", "z", 1, false},             // unsigned: a code-page byte after z
-      {"\xe1", "\xc1", 1, false},          // and never folded onto another byte
+      {"_", "a", 1, false},        // compared with "A", so after it
+      {"\xc7", "z", 1, false},     // unsigned: a code-page byte after z
+      {"\xe1", "\xc1", 1, false},  // and never folded onto another byte
       {"", "", 0, true},
       {"x", "", 1, true},
   };
