@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <utility>
 
 #include "framework/layout.h"
@@ -104,13 +103,6 @@ rt::Value NextId(int cell) {
 bool TraceOn() {
   const rt::Value& visible = StateVar(var::kVisible);
   return visible.is_logical() && visible.logical();
-}
-
-size_t ToIndex(const rt::Value& number) {
-  const double n = number.number();
-  if (!(n >= 1)) return 0;
-  constexpr double kPastAnyArray = static_cast<double>(std::numeric_limits<size_t>::max());
-  return n >= kPastAnyArray ? std::numeric_limits<size_t>::max() : static_cast<size_t>(n);
 }
 
 }  // namespace kv

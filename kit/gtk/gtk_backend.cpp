@@ -25,7 +25,7 @@
 #include "kit/gtk/picture.h"
 #include "kit/gtk/text.h"
 #include "kit/gtk/tray_icon.h"
-#include "kit/native.h"
+#include "platform/this_process.h"
 
 namespace kit {
 
@@ -104,9 +104,9 @@ class GtkBackend : public Backend {
     while (gtk_events_pending()) gtk_main_iteration();
   }
 
-  [[noreturn]] void ExitProcess(int code) override { native::ExitProcess(code); }
+  [[noreturn]] void ExitProcess(int code) override { platform::ExitProcess(code); }
 
-  std::string ExeFileName() override { return native::ExeFileName(); }
+  std::string ExeFileName() override { return platform::ExeFileName(); }
 
   // Nothing registers global hot keys on GTK, so there is none to release.
   void UnregisterHotKey(Handle, int) override {}
@@ -279,7 +279,7 @@ class GtkBackend : public Backend {
     std::fprintf(stderr,
                  "Orbenta: cannot open the display. Run it on a desktop, or set DISPLAY to a "
                  "running X server.\n");
-    native::ExitProcess(1);
+    platform::ExitProcess(1);
   }
 
   // The class icon: a picture file of that name. A window without one shows

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/file.h"
+#include "platform/shared_file.h"
 #include "platform/posix/errno_map.h"
 #include "platform/posix/native_path.h"
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/file.h"
+#include "platform/shared_file.h"
 #include "platform/win32/error_map.h"
 
 namespace platform {

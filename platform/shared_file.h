@@ -8,8 +8,8 @@
 //
 // Every call returns a Status with a Windows-numbered code and never calls the
 // run time's error hook. A File is not safe for use by two threads at once.
-#ifndef ORBENTA_PLATFORM_FILE_H_
-#define ORBENTA_PLATFORM_FILE_H_
+#ifndef ORBENTA_PLATFORM_SHARED_FILE_H_
+#define ORBENTA_PLATFORM_SHARED_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -68,4 +68,4 @@ FileSystem* DefaultFileSystem();
 
 }  // namespace platform
 
-#endif  // ORBENTA_PLATFORM_FILE_H_
+#endif  // ORBENTA_PLATFORM_SHARED_FILE_H_

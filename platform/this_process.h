@@ -1,14 +1,14 @@
-// The operating system under the kit's backends: what every backend of one
-// build shares, whichever window system draws (the headless backend too).
-#ifndef ORBENTA_KIT_NATIVE_H_
-#define ORBENTA_KIT_NATIVE_H_
+// The running program itself: its file, its command line and its end.
+#ifndef ORBENTA_PLATFORM_THIS_PROCESS_H_
+#define ORBENTA_PLATFORM_THIS_PROCESS_H_
 
 #include <optional>
 #include <string>
 
-namespace kit::native {
+namespace platform {
 
-// The running program's full path; "" when the system cannot tell.
+// The running program's full path (ModulePath); "" when the system cannot
+// tell.
 std::string ExeFileName();
 
 // The command line as one text, where the system hands a program one (the
@@ -19,6 +19,6 @@ std::optional<std::string> CommandLine();
 // flushed first so that a last line is not lost; nothing else runs.
 [[noreturn]] void ExitProcess(int code);
 
-}  // namespace kit::native
+}  // namespace platform
 
-#endif  // ORBENTA_KIT_NATIVE_H_
+#endif  // ORBENTA_PLATFORM_THIS_PROCESS_H_

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/file_operations.h"
 
 #include <windows.h>
 
@@ -39,6 +39,10 @@ Status CopyFileExclusive(const std::string& from, const std::string& to) {
     return WindowsStatus("Cannot copy " + from + " to " + to, GetLastError());
   }
   return Status::Ok();
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace platform

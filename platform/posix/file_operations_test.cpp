@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/file_operations.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/file.h"
+#include "platform/shared_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/file_operations.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,6 +100,11 @@ Status CopyFileExclusive(const std::string& from, const std::string& to) {
   if (close(target) != 0 && copied.ok()) copied = ErrnoStatus(what, errno);
   if (!copied.ok()) unlink(target_path.c_str());
   return copied;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace platform

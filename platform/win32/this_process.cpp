@@ -1,15 +1,10 @@
+#include "platform/this_process.h"
+
 #include <windows.h>
 
 #include <cstdio>
 
-#include "kit/file_path.h"
-#include "kit/native.h"
-
-namespace kit {
-
-PathStyle NativePathStyle() { return PathStyle::kWindows; }
-
-namespace native {
+namespace platform {
 
 std::optional<std::string> CommandLine() { return std::string(GetCommandLineA()); }
 
@@ -18,5 +13,4 @@ void ExitProcess(int code) {
   ::ExitProcess(static_cast<UINT>(code));
 }
 
-}  // namespace native
-}  // namespace kit
+}  // namespace platform

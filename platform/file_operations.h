@@ -1,9 +1,10 @@
-// Deleting, copying and removing files and folders, as Windows does it.
+// Deleting, copying and removing files and folders, as Windows does it, and
+// asking whether a name exists.
 //
 // Paths are ANSI texts. The POSIX backend reads "\" as "/", so paths formed
 // the Windows way ("folder\name", even "folder\\name") name the same files.
-#ifndef ORBENTA_PLATFORM_FILES_H_
-#define ORBENTA_PLATFORM_FILES_H_
+#ifndef ORBENTA_PLATFORM_FILE_OPERATIONS_H_
+#define ORBENTA_PLATFORM_FILE_OPERATIONS_H_
 
 #include <string>
 
@@ -35,6 +36,10 @@ Status RemoveEmptyFolder(const std::string& path);
 // permission to run; others may not write it.
 Status CopyFileExclusive(const std::string& from, const std::string& to);
 
+// Whether a file or folder exists under `path`. Unlike the calls above, the
+// POSIX backend takes `path` as it is, as LogFile::Open does.
+bool FileExists(const std::string& path);
+
 }  // namespace platform
 
-#endif  // ORBENTA_PLATFORM_FILES_H_
+#endif  // ORBENTA_PLATFORM_FILE_OPERATIONS_H_

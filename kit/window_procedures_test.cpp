@@ -1,4 +1,4 @@
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,14 +83,14 @@ class WindowsTest : public ::testing::Test {
 };
 
 TEST_F(WindowsTest, DefinitionsTakeSlotsInOrderWithTheirFontsAndActions) {
-  _DEFINEWINDOW(Window());
+  DEFINEWINDOW(Window());
   ImageSpec image{"image1", -28, -14, 519, 377, "back/wr.jpg"};
-  _DEFINEIMAGE(image);
+  DEFINEIMAGE(image);
   LabelSpec label = Label("lbl1");
   label.font = {"Arial", 26, true};
-  _DEFINELABEL(label);
-  _DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) { return rt::Value(); })));
-  _ENDWINDOW();
+  DEFINELABEL(label);
+  DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) { return rt::Value(); })));
+  ENDWINDOW();
 
   const std::vector<ControlSlot>& slots = GetState().controls;
   ASSERT_EQ(slots.size(), 4u);
@@ -123,7 +123,7 @@ TEST_F(WindowsTest, CenterUsesWholeNumberDivisionOfTheFreeSpace) {
       {{1025, 769}, 263, 185},  // remainders dropped
       {{400, 300}, -49, -49},   // a screen smaller than the window
   };
-  _DEFINEWINDOW(Window());
+  DEFINEWINDOW(Window());
   for (const Case& c : cases) {
     kit_.set_screen_size(c.screen);
     DOMETHOD("WIN1", "center");  // names and methods in any case
@@ -136,19 +136,19 @@ TEST_F(WindowsTest, CenterUsesWholeNumberDivisionOfTheFreeSpace) {
 TEST_F(WindowsTest, ActivationShowsTheWindowAndItsLoopDispatchesClicksToActions) {
   static int clicks;
   clicks = 0;
-  _DEFINEWINDOW(Window());
-  _DEFINEIMAGE(ImageSpec{"image1", 0, 0, 10, 10, "back/wr.jpg"});
-  _DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) {
+  DEFINEWINDOW(Window());
+  DEFINEIMAGE(ImageSpec{"image1", 0, 0, 10, 10, "back/wr.jpg"});
+  DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) {
     ++clicks;
     return rt::Value();
   })));
-  _DEFINEOWNERBUTTON(Button("btn2"));  // no action
-  _ENDWINDOW();
+  DEFINEOWNERBUTTON(Button("btn2"));  // no action
+  ENDWINDOW();
   kit_.Click("btn1");
   kit_.Click("image1");  // no action either
   kit_.Click("btn2");
   kit_.Click("btn1");
-  _ACTIVATEWINDOW("win1");
+  ACTIVATEWINDOW("win1");
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(GETACTIVEWINDOW(), GetState().controls[0].handle);
   const std::vector<Call>& calls = kit_.calls();
@@ -160,12 +160,12 @@ TEST_F(WindowsTest, ActivationShowsTheWindowAndItsLoopDispatchesClicksToActions)
 TEST_F(WindowsTest, ProcessMessagesDrainsWhatIsWaitingAndReturns) {
   static int clicks;
   clicks = 0;
-  _DEFINEWINDOW(Window());
-  _DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) {
+  DEFINEWINDOW(Window());
+  DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) {
     ++clicks;
     return rt::Value();
   })));
-  _ENDWINDOW();
+  ENDWINDOW();
   PROCESSMESSAGES();  // nothing waiting
   EXPECT_EQ(clicks, 0);
   kit_.Click("btn1");
@@ -176,9 +176,9 @@ TEST_F(WindowsTest, ProcessMessagesDrainsWhatIsWaitingAndReturns) {
 }
 
 TEST_F(WindowsTest, ExecuteHandsEverythingToTheShellAndReturnsItsResult) {
-  _DEFINEWINDOW(Window());
+  DEFINEWINDOW(Window());
   kit_.set_shell_result(2);
-  EXPECT_EQ(_EXECUTE(GetState().controls[0].handle, "", "lrnbooks/lrn1.pdf", "", "", kShowMaximized),
+  EXPECT_EQ(EXECUTE(GetState().controls[0].handle, "", "lrnbooks/lrn1.pdf", "", "", kShowMaximized),
             2);
   EXPECT_EQ(kit_.calls().back(),
             (Call{"ShellExecuteFile", {"lrnbooks/lrn1.pdf", "win1", "", "", "", "3"}}));
@@ -194,9 +194,9 @@ TEST_F(WindowsTest, ReleaseFreesEverythingClosesTablesAndEndsWithZero) {
   engine.Select(1);
   ASSERT_TRUE(engine.OpenShared(table.string()));
 
-  _DEFINEWINDOW(Window());
-  _DEFINEOWNERBUTTON(Button("btn1"));
-  _ENDWINDOW();
+  DEFINEWINDOW(Window());
+  DEFINEOWNERBUTTON(Button("btn1"));
+  ENDWINDOW();
   const Handle window = GetState().controls[0].handle;
   const Handle font = GetState().controls[1].font;
   GetState().controls.push_back({kTypeHotKey, 90, window, 7});
@@ -218,8 +218,8 @@ TEST_F(WindowsTest, ReleaseFreesEverythingClosesTablesAndEndsWithZero) {
 }
 
 TEST_F(WindowsTest, CloseRequestIsIgnoredWhileEscapeIsHeldAndOtherwiseEndsWithZero) {
-  _DEFINEWINDOW(Window());
-  _ENDWINDOW();
+  DEFINEWINDOW(Window());
+  ENDWINDOW();
   kit_.PressEscape();
   kit_.RequestClose("win1");
   kit_.ReleaseEscape();
@@ -229,7 +229,7 @@ TEST_F(WindowsTest, CloseRequestIsIgnoredWhileEscapeIsHeldAndOtherwiseEndsWithZe
   EXPECT_FALSE(kit_.exit_code().has_value());
 
   kit_.RequestClose("win1");
-  EXPECT_THROW(_ACTIVATEWINDOW("win1"), ProcessExit);
+  EXPECT_THROW(ACTIVATEWINDOW("win1"), ProcessExit);
   EXPECT_EQ(kit_.exit_code(), 0);
   EXPECT_EQ(kit_.CallsOf("RemoveNotifyIcon").size(), 1u);
 }
@@ -241,36 +241,36 @@ TEST_F(WindowsTest, BrokenDefinitionsAreUsageErrorsThatSayWhatToDo) {
     const char* message;
   };
   const Case cases[] = {
-      {"a control outside a window", [] { _DEFINEOWNERBUTTON(Button("btn1")); },
+      {"a control outside a window", [] { DEFINEOWNERBUTTON(Button("btn1")); },
        "Control btn1: no window is being defined"},
       {"a control defined twice",
        [] {
-         _DEFINEWINDOW(Window());
-         _DEFINEOWNERBUTTON(Button("btn1"));
-         _DEFINELABEL(Label("BTN1"));
+         DEFINEWINDOW(Window());
+         DEFINEOWNERBUTTON(Button("btn1"));
+         DEFINELABEL(Label("BTN1"));
        },
        "Control BTN1 of window win1 is already defined"},
       {"a second main window",
        [] {
-         _DEFINEWINDOW(Window());
-         _ENDWINDOW();
-         _DEFINEWINDOW(Window("win2"));
+         DEFINEWINDOW(Window());
+         ENDWINDOW();
+         DEFINEWINDOW(Window("win2"));
        },
        "Window win2: the main window win1 is already defined"},
-      {"an end without a window", [] { _ENDWINDOW(); }, "_ENDWINDOW: no window is being defined"},
-      {"activating an unknown window", [] { _ACTIVATEWINDOW("win9"); },
+      {"an end without a window", [] { ENDWINDOW(); }, "_ENDWINDOW: no window is being defined"},
+      {"activating an unknown window", [] { ACTIVATEWINDOW("win9"); },
        "_ACTIVATEWINDOW: window win9 is not defined"},
       {"activating before the end",
        [] {
-         _DEFINEWINDOW(Window());
-         _ACTIVATEWINDOW("win1");
+         DEFINEWINDOW(Window());
+         ACTIVATEWINDOW("win1");
        },
        "window win1 is still being defined. End it with _ENDWINDOW first."},
       {"a method of an unknown window", [] { DOMETHOD("win9", "Center"); },
        "DOMETHOD: window win9 is not defined"},
       {"an unknown method",
        [] {
-         _DEFINEWINDOW(Window());
+         DEFINEWINDOW(Window());
          DOMETHOD("win1", "Maximize");
        },
        "window win1 has no method Maximize. Use \"Center\" or \"Release\"."},
