@@ -27,10 +27,14 @@ TEST_F(SendsTest, SelectsTheFirstConnectionOfAnyServerWhoseFourNamesBeginWithThe
     bool selected;
     int row;  // cell 23 afterwards
   } kCases[] = {
-      {"KV_SCC('DATA', 'S', 'SS', 'V')", true, 1},        {"KV_SCC('oth', 's', 'SU', 'v')", true, 3},
-      {"KV_SCC('data', 's', 'ss', 'v')", true, 1},        {"KV_SCC('DATA', 'S', 'SS', 'X')", false, 1},
-      {"KV_SCC('OTHER', 'SH', 'SUB', 'VARS')", false, 1}, {"KV_SCC(' DATA', '', '', '')", false, 1},
-      {"KV_SCC('', '', '', '')", true, 1},                {"KV_SCC('Oth', '', '', '')", true, 3},
+      {"KV_SCC('DATA', 'S', 'SS', 'V')", true, 1},
+      {"KV_SCC('oth', 's', 'SU', 'v')", true, 3},
+      {"KV_SCC('data', 's', 'ss', 'v')", true, 1},
+      {"KV_SCC('DATA', 'S', 'SS', 'X')", false, 1},
+      {"KV_SCC('OTHER', 'SH', 'SUB', 'VARS')", false, 1},
+      {"KV_SCC(' DATA', '', '', '')", false, 1},
+      {"KV_SCC('', '', '', '')", true, 1},
+      {"KV_SCC('Oth', '', '', '')", true, 3},
       {"KV_SCC('DATA2X', '', '', '')", false, 3},
   };
   for (const auto& c : kCases) {
@@ -185,6 +189,9 @@ class TwoTargetsTest : public MessagingTest {
 
 TEST_F(TwoTargetsTest, EveryReceiveVetoRunsBeforeAnyNamedVetoOrDataBlock) {
   EXPECT_EQ(Calls(), (Strings{"SEEN('T1 rv',.T.,.F.,.F.,0)@2", "SEEN('T2 rv',.T.,.F.,.F.,0)@3"}));
+  Activate(2);  // the request type stays until the next request
+  EXPECT_TRUE(Run("KV_RTCON()").logical());
+  Activate(1);
   Calls().clear();
   Run("KV_CSV('GO')");
   EXPECT_EQ(Calls(), (Strings{"SEEN('T1 rv',.F.,.F.,.T.,0)@2", "SEEN('T2 rv',.F.,.F.,.T.,0)@3",
@@ -215,8 +222,8 @@ TEST_F(TwoTargetsTest, TheSecondPassWalksThePeerListThatTheFirstLeft) {
   Activate(1);
   Calls().clear();
   Run("KV_CSV('GO')");
-  EXPECT_EQ(Calls(), (Strings{"OTHER(T1 rv)@2", "SEEN('T2 rv',.F.,.F.,.T.,0)@3",
-                              "SEEN('U go','T1')@4"}));
+  EXPECT_EQ(Calls(),
+            (Strings{"OTHER(T1 rv)@2", "SEEN('T2 rv',.F.,.F.,.T.,0)@3", "SEEN('U go','T1')@4"}));
   Calls().clear();
   Run("KV_CSD(7)");  // the peer list is now U's: U has no channel
   EXPECT_TRUE(Calls().empty());
@@ -232,8 +239,8 @@ TEST_F(SendsTest, AHandlerThatSendsInTurnGetsItsServerBackAndSoDoesTheSender) {
   Run("KV_RECVETO('RV')");  // T has no veto RV
   Connection("CT", {"U"});
   Veto("GO", "WIN32EVENTS('T go')");
-  testing::SetBody("WIN32EVENTS", {"KV_SCC('CT', '', '', '')", "KV_CCONNECT()",
-                                   "KV_CSV('WORK')", "SEEN('T after')"});
+  testing::SetBody("WIN32EVENTS", {"KV_SCC('CT', '', '', '')", "KV_CCONNECT()", "KV_CSV('WORK')",
+                                   "SEEN('T after')"});
   Server("U");
   Run("KV_RECVETO('RV')");
   Veto("RV", "OTHER('U rv')");
@@ -258,8 +265,8 @@ TEST_F(SendsTest, ThePeerListIsTheConnectionsOwnListAndTheSourceCellsTheSendersR
   Select("C");
   Run("KV_CCONNECT()");
   EXPECT_EQ(Literal(Sysmem(sysmem::kPeerNames)), "{'T'}");
-  EXPECT_TRUE(Sysmem(sysmem::kPeerNames).SameReference(
-      Cell(var::kConnections, 1, connection_row::kTargetServers)));
+  EXPECT_TRUE(Sysmem(sysmem::kPeerNames)
+                  .SameReference(Cell(var::kConnections, 1, connection_row::kTargetServers)));
   Run("KV_CONSERVER('U')");  // still in the connection section
   EXPECT_EQ(Literal(Sysmem(sysmem::kPeerNames)), "{'T','U'}");
   EXPECT_EQ(Literal(Run("KV_GSSNAME()")), "' Sender '");
