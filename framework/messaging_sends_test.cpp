@@ -323,5 +323,18 @@ TEST_F(SendsTest, AVetoNeverGivenItsHandlerRaisesAndTheSendGoesOn) {
   EXPECT_EQ(ServerCell(2, server_row::kRequestType).number(), 1);
 }
 
+TEST_F(SendsTest, AHandlerThatConnectsToItsOwnServerEndsAtTheNestingLimit) {
+  Server("S");
+  Server("T");
+  Connection("C", {"T"});
+  Veto("RV", "KV_CCONNECT()");
+  Activate(1);
+  Select("C");
+  Run("KV_CCONNECT()");
+  ASSERT_FALSE(hook_.errors().empty());
+  EXPECT_EQ(hook_.errors().front().sub_code.number(), rt::kSubNestedTooDeeply);
+  EXPECT_EQ(Run("KV_AS").number(), 1);
+}
+
 }  // namespace
 }  // namespace kv
