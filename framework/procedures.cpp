@@ -1,5 +1,6 @@
 #include "framework/procedures.h"
 
+#include "framework/channels.h"
 #include "framework/circuit_verbs.h"
 #include "framework/counters.h"
 #include "framework/cursors.h"
@@ -11,9 +12,13 @@
 #include "framework/link_verbs.h"
 #include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
+#include "framework/messaging_noops.h"
+#include "framework/messaging_receiving.h"
+#include "framework/messaging_sends.h"
 #include "framework/nets.h"
 #include "framework/registry.h"
 #include "framework/selection.h"
+#include "framework/server_level.h"
 #include "framework/servers.h"
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
@@ -200,6 +205,39 @@ void RegisterFrameworkProcedures() {
       {"KV_ACOPYTA", SixArguments<KV_ACOPYTA>},
       {"KV_MOVETA", ThreeArguments<KV_MOVETA>},
       {"KV_AMOVETA", SixArguments<KV_AMOVETA>},
+      // Messaging between servers: sends, the receiving side, channels and the server level.
+      {"KV_SCC", FourArguments<KV_SCC>},
+      {"KV_CCONNECT", NoArguments<KV_CCONNECT>},
+      {"KV_CSV", OneArgument<KV_CSV>},
+      {"KV_CSD", OneArgument<KV_CSD>},
+      {"KV_CDISCONNECT", NoArguments<KV_CDISCONNECT>},
+      {"KV_CONACC", NoArguments<KV_CONACC>},
+      {"KV_RTCON", NoArguments<KV_RTCON>},
+      {"KV_RTSD", NoArguments<KV_RTSD>},
+      {"KV_RTSV", NoArguments<KV_RTSV>},
+      {"KV_RVNAME", NoArguments<KV_RVNAME>},
+      {"KV_GSSNAME", NoArguments<KV_GSSNAME>},
+      {"KV_GSSTYPE", NoArguments<KV_GSSTYPE>},
+      {"KV_GSSEV", NoArguments<KV_GSSEV>},
+      {"KV_ACCCON", NoArguments<KV_ACCCON>},
+      {"KV_REFCON", NoArguments<KV_REFCON>},
+      {"KV_RECVETO", OneArgument<KV_RECVETO>},
+      {"KV_SENVETO", OneArgument<KV_SENVETO>},
+      {"KV_SICH", OneArgument<KV_SICH>},
+      {"KV_OPCH", OneArgument<KV_OPCH>},
+      {"KV_CLOSECH", NoArguments<KV_CLOSECH>},
+      {"KV_CLEARCH", NoArguments<KV_CLEARCH>},
+      {"KV_SVSL", OneArgument<KV_SVSL>},
+      {"KV_GVSL", NoArguments<KV_GVSL>},
+      {"KV_SVSP", OneArgument<KV_SVSP>},
+      {"KV_GVSP", NoArguments<KV_GVSP>},
+      {"KV_CBT", NoArguments<KV_CBT>},
+      {"KV_CET", NoArguments<KV_CET>},
+      {"KV_CSIC", NoArguments<KV_CSIC>},
+      {"KV_CSOC", NoArguments<KV_CSOC>},
+      {"KV_GVDEC", NoArguments<KV_GVDEC>},
+      {"KV_CCPF", ThreeArguments<KV_CCPF>},
+      {"KV_CCGF", ThreeArguments<KV_CCGF>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }
