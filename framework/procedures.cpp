@@ -1,7 +1,10 @@
 #include "framework/procedures.h"
 
 #include "framework/circuit_verbs.h"
+#include "framework/class_specs.h"
+#include "framework/classes.h"
 #include "framework/counters.h"
+#include "framework/dotted_walk.h"
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
 #include "framework/matter_verbs.h"
@@ -33,6 +36,12 @@ rt::Value TwoArguments(rt::Args args) {
 template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&)>
 rt::Value ThreeArguments(rt::Args args) {
   return kFunction(args[0], args[1], args[2]);
+}
+
+template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
+                                 const rt::Value&)>
+rt::Value FourArguments(rt::Args args) {
+  return kFunction(args[0], args[1], args[2], args[3]);
 }
 
 }  // namespace
@@ -88,6 +97,19 @@ void RegisterFrameworkProcedures() {
       {"KV_GAAN", NoArguments<KV_GAAN>},
       {"KV_GASN", NoArguments<KV_GASN>},
       {"KV_GASSN", NoArguments<KV_GASSN>},
+      // Classes and objects.
+      {"KV_NCLASS", FourArguments<KV_NCLASS>},
+      {"KV_NOBJECT", TwoArguments<KV_NOBJECT>},
+      {"KV_WITHOBJ", OneArgument<KV_WITHOBJ>},
+      {"KV_EWITHOBJECT", NoArguments<KV_EWITHOBJECT>},
+      {"KV_DELCLASS", OneArgument<KV_DELCLASS>},
+      {"KV_DELOBJECT", OneArgument<KV_DELOBJECT>},
+      {"KV_OOP2", OneArgument<KV_OOP2>},
+      {"KV_OOP1", TwoArguments<KV_OOP1>},
+      {"KV_HOOP1", TwoArguments<KV_HOOP1>},
+      {"KV_HOOP2", OneArgument<KV_HOOP2>},
+      {"KV_HOOP3", OneArgument<KV_HOOP3>},
+      {"KV_CASMETHOD", NoArguments<KV_CASMETHOD>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }

@@ -33,13 +33,15 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality) {
   return false;
 }
 
-std::string Trimmed(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size() && IsLeadingSpace(text[begin])) ++begin;
   size_t end = text.size();
   while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 std::string UpperCased(std::string_view text) {
   std::string upper(text);

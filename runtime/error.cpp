@@ -15,6 +15,7 @@ ErrorHook& InstalledHook() {
 }
 
 int nesting = 0;
+uint64_t raised = 0;
 
 // Built at start-up: raising it later must not need memory.
 const Error kOutOfMemory = BaseError(kGenMemory, kSubOutOfMemory, "Not enough memory", "");
@@ -79,6 +80,7 @@ ErrorHook SetErrorHook(ErrorHook hook) {
 }
 
 Value RaiseError(const Error& error) {
+  ++raised;
   const ErrorHook& hook = InstalledHook();
   if (!hook) Exit("run-time error before an error handler was installed: " + Describe(error));
   if (nesting >= kMaxErrorNesting) {
@@ -88,6 +90,8 @@ Value RaiseError(const Error& error) {
   NestingGuard guard;
   return hook(error);
 }
+
+uint64_t RaisedErrorCount() { return raised; }
 
 Value RaiseOutOfMemory() { return RaiseError(kOutOfMemory); }
 

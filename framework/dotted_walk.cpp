@@ -1,0 +1,243 @@
+#include "framework/dotted_walk.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/class_cache.h"
+#include "framework/class_specs.h"
+#include "framework/layout.h"
+#include "framework/name_match.h"
+#include "framework/quit.h"
+#include "framework/registry.h"
+#include "framework/state.h"
+#include "runtime/compare.h"
+#include "runtime/error.h"
+#include "runtime/name_map.h"
+
+namespace kv {
+namespace {
+
+// `part`, trimmed and upper-cased, is `word` (an upper-case word).
+bool IsWord(std::string_view part, std::string_view word) {
+  return rt::NameEqual()(rt::TrimmedView(part), word);
+}
+
+// `text`, upper-cased (and trimmed when `trim`), begins with `word`.
+bool BeginsWithWord(std::string_view text, std::string_view word, bool trim) {
+  if (trim) text = rt::TrimmedView(text);
+  return text.size() >= word.size() && rt::NameEqual()(text.substr(0, word.size()), word);
+}
+
+// A name as a console line shows it.
+std::string Shown(const rt::Value& name) {
+  if (name.is_text()) return name.text();
+  if (name.is_number()) return rt::NumberText(name.number());
+  return "";
+}
+
+// The dotted text to walk, into `dotted`: `text`, or the WITH object's name
+// trimmed followed by it. False, after the argument error, for a value that
+// is not a text.
+bool DottedText(const rt::Value& text, std::string* dotted) {
+  if (!text.is_text()) {
+    text.text();  // raises the argument error
+    return false;
+  }
+  const rt::Value& with = ActiveServerRow().At(server_row::kWithObjectName);
+  dotted->clear();
+  if (!rt::IsEmpty(with) && text.text().starts_with('.')) *dotted = rt::Trimmed(with.text());
+  *dotted += text.text();
+  return true;
+}
+
+// False, after the bound error, for a text of one part.
+bool HasSecondPart(const std::vector<std::string_view>& parts) {
+  if (parts.size() >= 2) return true;
+  rt::Value::ArrayOf({parts.front()}).At(2);  // raises the bound error
+  return false;
+}
+
+rt::Value MethodObject() { return ActiveServerRow().At(server_row::kMethodObjectName); }
+
+// What one step of the walk resolved for the current object.
+struct Step {
+  size_t object_row = 0;  // in KV_OBJECTS
+  std::shared_ptr<const ChainMembers> members;
+
+  const rt::Value& Slots() const {
+    return StateVar(var::kObjects).At(object_row).At(object_row::kAttributes);
+  }
+};
+
+// One step of the walk for the object named `object_name`: its row, its
+// class chain and the chain's members (the methods too when
+// `with_methods`). Quits when the object or a parent class is not found;
+// false, after the no-method error, when the object's class row is gone.
+bool WalkStep(const rt::Value& object_name, bool with_methods, Step* step) {
+  const rt::Value& objects = StateVar(var::kObjects);
+  step->object_row = FindNamed(objects, object_row::kName, object_name, kExactTrimmedUpper,
+                               Pick::kFirst, &StateVar(var::kActiveServer));
+  if (step->object_row == 0) Quit({" ERROR : OBJECT NOT FOUND "});
+  const rt::Value& object = objects.At(step->object_row);
+  ChainResult chain = CachedChain(object.At(object_row::kClassId), with_methods);
+  switch (chain.outcome) {
+    case ChainOutcome::kFound: break;
+    case ChainOutcome::kNoClass:
+      rt::RaiseError(rt::BaseError(rt::kGenNoMethod, rt::kSubNoMethod, "No exported method",
+                                   Shown(object.At(object_row::kClassName)),
+                                   {object_name, object.At(object_row::kClassId)}));
+      return false;
+    case ChainOutcome::kParentNotFound:
+      Quit({" Error Mother Class not found ! ", " Mother Class Name :- " + Shown(chain.sought)});
+    case ChainOutcome::kParentLoop:
+      Quit({" Error Mother Class loop ! ", " Mother Class Name :- " + Shown(chain.sought)});
+  }
+  step->members = std::move(chain.members);
+  return true;
+}
+
+// The first or last slot whose name matches `part` under `rule`; 0 when none.
+size_t FindSlot(const rt::Value& slots, std::string_view part, NameRule rule, Pick pick) {
+  const rt::Value wanted(part);
+  return FindRow(slots, pick, [&](const rt::Value& slot) {
+    return NameMatches(slot.At(attribute_slot::kName), wanted, rule);
+  });
+}
+
+// A middle part that is an attribute: the current object becomes the one
+// that the last slot of that name refers to ("OBJ_" + its number); without
+// such a slot it stays. False, after the error, when the slot's value is no
+// reference.
+bool FollowReference(const Step& step, std::string_view part, rt::Value* object_name) {
+  const rt::Value& slots = step.Slots();
+  const size_t slot = FindSlot(slots, part, kExactTrimmedUpper, Pick::kLast);
+  if (slot == 0) return true;
+  const rt::Value& reference = slots.At(slot).At(attribute_slot::kValue);
+  if (!reference.is_array() || reference.Len() < 2) {
+    reference.At(2);  // raises the argument or the bound error
+    return false;
+  }
+  const rt::Value& number = reference.At(2);
+  if (!number.is_number()) {
+    number.number();  // raises the argument error
+    return false;
+  }
+  *object_name = "OBJ_" + rt::NumberText(number.number());
+  return true;
+}
+
+rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const Step& step,
+                     bool super) {
+  const size_t paren = part.rfind('(');
+  const std::string_view method = paren == std::string_view::npos ? part : part.substr(0, paren);
+  const rt::Value* spec = step.members->MethodSpecOf(method, super ? 2 : 1);
+  if (spec == nullptr) {
+    if (BeginsWithWord(method, "INIT", false) || BeginsWithWord(method, "CLASSINIT", false)) {
+      return rt::Value();
+    }
+    Quit({"Error : Method " + std::string(part) + " Not Found"});
+  }
+  std::string address = "CIRCUITS\\";
+  address += spec->text();
+  address += '\\';
+  address += part;
+  ActiveServerRow().At(server_row::kRunningAsMethod) = true;
+  ActiveServerRow().At(server_row::kMethodObjectName) = object_name;
+  rt::Value result = KV_CALLR(std::move(address));
+  ActiveServerRow().At(server_row::kMethodObjectName) = object_name;
+  ActiveServerRow().At(server_row::kRunningAsMethod) = false;
+  return result;
+}
+
+// The type text of an attribute slot for `value`.
+std::string TypeText(const rt::Value& value) {
+  if (value.is_array() && value.Len() == 2) {
+    const rt::Value& first = value.At(1);
+    bool reference = false;
+    if (first.is_text()) {
+      reference = rt::TextEquals(first.text(), "OBJECT", rt::Equality::kPrefix);
+    } else {
+      const rt::Value answer = rt::RaiseError(rt::BaseError(
+          rt::kGenArgument, rt::kSubCompareTypes, "Argument error", "=", {first, "OBJECT"}));
+      reference = answer.is_logical() && answer.logical();
+    }
+    if (reference) return "OBJECT";
+  }
+  return std::string(1, rt::TypeLetter(value.type()));
+}
+
+}  // namespace
+
+rt::Value KV_OOP2(const rt::Value& text) {
+  std::string dotted;
+  if (!DottedText(text, &dotted)) return rt::Value();
+  const std::vector<std::string_view> parts = SplitParts(dotted, ".");
+  rt::Value object_name(parts.front());
+  bool super = false;
+  if (IsWord(parts.front(), "THISOBJ") || IsWord(parts.front(), "THIS")) {
+    object_name = MethodObject();
+  } else if (IsWord(parts.front(), "MYSUPER")) {
+    object_name = MethodObject();
+    super = true;
+  }
+  if (!HasSecondPart(parts)) return rt::Value();
+  Step step;
+  for (size_t index = 1; index < parts.size(); ++index) {
+    if (!WalkStep(object_name, /*with_methods=*/true, &step)) return rt::Value();
+    if (super && step.members->links.size() < 2) {
+      rt::Value::ArrayOf({step.members->links.front().method_spec}).At(2);  // the bound error
+      return rt::Value();
+    }
+    const std::string_view part = parts[index];
+    if (!step.members->IsAttribute(part)) continue;  // a middle part is skipped
+    if (index + 1 < parts.size()) {
+      if (!FollowReference(step, part, &object_name)) return rt::Value();
+      continue;
+    }
+    // The last part: an attribute never assigned on the object is taken for
+    // a method.
+    const rt::Value& slots = step.Slots();
+    if (const size_t slot = FindSlot(slots, part, kExactTrimmedUpper, Pick::kFirst)) {
+      return slots.At(slot).At(attribute_slot::kValue);
+    }
+  }
+  return CallMethod(parts.back(), object_name, step, super);
+}
+
+rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {
+  std::string dotted;
+  if (!DottedText(text, &dotted)) return rt::Value();
+  const std::vector<std::string_view> parts = SplitParts(dotted, ".");
+  rt::Value object_name(parts.front());
+  if (BeginsWithWord(parts.front(), "THIS", /*trim=*/true)) object_name = MethodObject();
+  if (!HasSecondPart(parts)) return rt::Value();
+  Step step;
+  for (size_t index = 1; index < parts.size(); ++index) {
+    if (!WalkStep(object_name, /*with_methods=*/false, &step)) return rt::Value();
+    const std::string_view part = parts[index];
+    if (index + 1 < parts.size() && step.members->IsAttribute(part) &&
+        !FollowReference(step, part, &object_name)) {
+      return rt::Value();
+    }
+  }
+  const std::string_view part = parts.back();
+  if (!step.members->BeginsWithAttribute(part)) {
+    Quit({"Error : Attribute " + std::string(part) + " Not Found"});
+  }
+  const std::string type = TypeText(value);
+  const rt::Value& slots = step.Slots();
+  // The slot's name begins with the part.
+  if (const size_t slot = FindSlot(slots, part, kPrefixTrimmedUpper, Pick::kFirst)) {
+    const rt::Value& row = slots.At(slot);
+    row.Set(attribute_slot::kType, type);
+    row.Set(attribute_slot::kWidth, 50);
+    row.Set(attribute_slot::kValue, value);
+  } else {
+    slots.Append(rt::Value::ArrayOf({part, type, 50, value}));
+  }
+  return rt::Value();
+}
+
+}  // namespace kv
