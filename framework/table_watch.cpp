@@ -1,13 +1,16 @@
 #include "framework/table_watch.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace kv {
 namespace {
 
-// By the table name's address; references stay valid as tables are added.
+// By the table's name, not its address: a kv::var constant's literal may lie
+// at another address in each file that uses it (unoptimised builds do not
+// merge them). References stay valid as tables are added.
 TableCounts& MutableCountsOf(const char* table) {
-  static std::unordered_map<const char*, TableCounts> counts;
+  static std::unordered_map<std::string_view, TableCounts> counts;
   return counts[table];
 }
 

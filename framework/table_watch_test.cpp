@@ -49,5 +49,16 @@ TEST(TableWatchTest, SeesAppendsChangesAndAnotherArray) {
   EXPECT_EQ(watch.Check(rows), Change::kOther);  // shorter
 }
 
+TEST(TableWatchTest, ATableIsKnownByItsNameWhereverItsConstantLies) {
+  // Another copy of the name, as another file's use of the constant may be.
+  static const char kVarsElsewhere[] = "KV_VARS";
+  ASSERT_NE(static_cast<const char*>(kVarsElsewhere), var::kVars);
+  rt::Value rows = rt::Value::ArrayOf({1});
+  TableWatch watch(var::kVars);
+  watch.Seen(rows);
+  NoteChanged(kVarsElsewhere);
+  EXPECT_EQ(watch.Check(rows), Change::kOther);
+}
+
 }  // namespace
 }  // namespace kv
