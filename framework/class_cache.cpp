@@ -13,6 +13,7 @@
 #include "framework/state.h"
 #include "framework/table_watch.h"
 #include "runtime/error.h"
+#include "runtime/variables.h"
 
 namespace kv {
 namespace {
@@ -21,23 +22,34 @@ namespace {
 class WatchGroup {
  public:
   WatchGroup(std::initializer_list<const char*> tables) {
-    for (const char* table : tables) watches_.emplace_back(table, TableWatch(table));
+    for (const char* table : tables) tables_.push_back({table, TableWatch(table), nullptr});
   }
 
   uint64_t Generation() {
+    // The variables stay where they are until one is created or released.
+    if (const uint64_t version = rt::VariablesVersion(); version != variables_version_) {
+      for (Table& table : tables_) table.rows = &StateVar(table.name);
+      variables_version_ = version;
+    }
     bool changed = false;
-    for (auto& [table, watch] : watches_) {
-      changed = changed || watch.Check(StateVar(table)) != TableWatch::Change::kNone;
+    for (const Table& table : tables_) {
+      changed = changed || table.watch.Check(*table.rows) != TableWatch::Change::kNone;
     }
     if (changed) {
       ++generation_;
-      for (auto& [table, watch] : watches_) watch.Seen(StateVar(table));
+      for (Table& table : tables_) table.watch.Seen(*table.rows);
     }
     return generation_;
   }
 
  private:
-  std::vector<std::pair<const char*, TableWatch>> watches_;
+  struct Table {
+    const char* name;
+    TableWatch watch;
+    const rt::Value* rows;
+  };
+  std::vector<Table> tables_;
+  uint64_t variables_version_ = UINT64_MAX;  // no rows found yet
   uint64_t generation_ = 1;
 };
 
@@ -45,8 +57,8 @@ class WatchGroup {
 ChainResult Declared(ChainResult chain, bool with_methods) {
   if (chain.outcome != ChainOutcome::kFound) return chain;
   auto members = std::make_shared<ChainMembers>(*chain.members);
-  DeclareAttributes(members.get());
-  if (with_methods) DeclareMethods(members.get());
+  members->DeclareAttributes();
+  if (with_methods) members->DeclareMethods();
   chain.members = std::move(members);
   return chain;
 }
@@ -61,26 +73,31 @@ class ChainCache {
     const uint64_t code = code_.Generation();
     if (classes != classes_seen_) {
       entries_.clear();
+      last_ = nullptr;
       classes_seen_ = classes;
     }
     const Key key{server.number() + 0.0, class_id.number() + 0.0};  // -0 is 0
-    auto found = entries_.find(key);
-    if (found == entries_.end()) {
-      const uint64_t errors = rt::RaisedErrorCount();
-      ChainResult chain = FindChain(class_id);
-      if (chain.outcome != ChainOutcome::kFound || rt::RaisedErrorCount() != errors) {
-        return Declared(std::move(chain), with_methods);
+    // Calls on one object come one after another.
+    if (last_ == nullptr || !(last_->first == key)) {
+      auto found = entries_.find(key);
+      if (found == entries_.end()) {
+        const uint64_t errors = rt::RaisedErrorCount();
+        ChainResult chain = FindChain(class_id);
+        if (chain.outcome != ChainOutcome::kFound || rt::RaisedErrorCount() != errors) {
+          return Declared(std::move(chain), with_methods);
+        }
+        found = entries_.emplace(key, Entry{std::move(chain.members)}).first;
       }
-      found = entries_.emplace(key, Entry{std::move(chain.members)}).first;
+      last_ = &*found;
     }
-    Entry& entry = found->second;
+    Entry& entry = last_->second;
     const bool attributes_stale = entry.attributes != matter;
     const bool methods_stale = with_methods && entry.methods != code;
     if (attributes_stale || methods_stale) {
       const uint64_t errors = rt::RaisedErrorCount();
       auto members = std::make_shared<ChainMembers>(*entry.members);
-      if (attributes_stale) DeclareAttributes(members.get());
-      if (methods_stale) DeclareMethods(members.get());
+      if (attributes_stale) members->DeclareAttributes();
+      if (methods_stale) members->DeclareMethods();
       if (rt::RaisedErrorCount() != errors) return {ChainOutcome::kFound, {}, std::move(members)};
       if (attributes_stale) entry.attributes = matter;
       if (methods_stale) entry.methods = code;
@@ -117,6 +134,7 @@ class ChainCache {
   WatchGroup code_{var::kCircuits, var::kBranches, var::kRes};
   uint64_t classes_seen_ = 0;
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::pair<const Key, Entry>* last_ = nullptr;  // the entry used last; nodes stay put
 };
 
 }  // namespace

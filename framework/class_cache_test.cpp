@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/class_fixture.h"
@@ -20,8 +21,8 @@ ChainResult PlainChain(const rt::Value& class_id, bool with_methods) {
   ChainResult chain = FindChain(class_id);
   if (chain.outcome != ChainOutcome::kFound) return chain;
   auto members = std::make_shared<ChainMembers>(*chain.members);
-  DeclareAttributes(members.get());
-  if (with_methods) DeclareMethods(members.get());
+  members->DeclareAttributes();
+  if (with_methods) members->DeclareMethods();
   chain.members = std::move(members);
   return chain;
 }
@@ -29,10 +30,10 @@ ChainResult PlainChain(const rt::Value& class_id, bool with_methods) {
 std::string Described(const ChainResult& chain, bool with_methods) {
   std::string described = std::to_string(static_cast<int>(chain.outcome)) + Shown(chain.sought);
   if (chain.members == nullptr) return described;
-  for (const ChainLink& link : chain.members->links) {
+  for (const ChainLink& link : chain.members->links()) {
     described += " [" + Shown(link.attribute_spec) + " " + Shown(link.method_spec) + " " +
-                 Shown(link.attributes->names());
-    if (with_methods) described += " " + Shown(link.methods->names());
+                 Shown(link.attributes);
+    if (with_methods) described += " " + Shown(link.methods);
     described += "]";
   }
   return described;
@@ -59,7 +60,7 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
   const char* const kClassNames[] = {"A", "B", "C", "a ", "AB", " c"};
   const char* const kParents[] = {"", "", "", "A", "B", "C", "ab", "NONE", " b "};
   const char* const kAttributeSpecs[] = {"DATA:L:S", "data:loc:sub", "D:L:S2", "DATA:LOCAL:S",
-                                         "",         "NONE:L:S",     "DATA", "DATA:LOCAL"};
+                                         "",         "NONE:L:S",     "DATA",   "DATA:LOCAL"};
   const char* const kMethodSpecs[] = {"C1\\B1", "C\\B", "c1\\b2", "SYS\\B", "", "C1"};
   const char* const kNames[] = {"DATA", "LOCAL", "L", "SUB", "S", "S2", "D", "C1", "SYS"};
   const char* const kMembers[] = {"NAME", "name ", "DATA", "M", "INIT", "X"};
@@ -121,8 +122,8 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
       case 2:
       case 3:
       case 4:
-        AppendRow(var::kVars, {server(), id(2), id(3), id(4), 0, pick(4) == 0 ? 2 : 1,
-                               any(kMembers), 0});
+        AppendRow(var::kVars,
+                  {server(), id(2), id(3), id(4), 0, pick(4) == 0 ? 2 : 1, any(kMembers), 0});
         break;
       case 5: change(var::kVars, electron_row::kType, id(2)); break;
       case 6: change(var::kVars, electron_row::kSubshellId, id(4)); break;
@@ -173,33 +174,84 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
   }
 }
 
-// The name lists' index answers as the walk over the names does.
-TEST_F(ClassCacheTest, NameListsAnswerAsTheirWalk) {
-  const char* const kWords[] = {"", " ", "N", "NA", "NAME", "name", " Name ", "NAMES", "\tNAME",
-                                "NAME\t", "X", "XY", "x y"};
-  std::mt19937 random(7);
-  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
-  for (int round = 0; round < 500; ++round) {
-    rt::Value names = rt::Value::NewArray();
-    for (size_t count = pick(5); count > 0; --count) names.Append(kWords[pick(std::size(kWords))]);
-    const NameList list(names);
-    for (const char* word : kWords) {
-      int equal = 0;
-      bool begins = false;
-      for (const rt::Value& name : names.Elements()) {
-        equal += NameMatches(name, word, kExactTrimmedUpper) ? 1 : 0;
-        begins = begins || NameMatches(word, name, kPrefixTrimmedUpper);
-      }
-      ASSERT_EQ(list.CountEqual(word, 1), std::min(equal, 1)) << Shown(names) << " " << word;
-      ASSERT_EQ(list.CountEqual(word, 2), std::min(equal, 2)) << Shown(names) << " " << word;
-      ASSERT_EQ(list.BeginsWithAName(word), begins) << Shown(names) << " " << word;
+// The walk over a chain's declared names, in chain order.
+bool WalkIsAttribute(const ChainMembers& members, std::string_view part) {
+  for (const ChainLink& link : members.links()) {
+    for (const rt::Value& name : link.attributes.Elements()) {
+      if (NameMatches(name, rt::Value(part), kExactTrimmedUpper)) return true;
     }
   }
-  // A name that is not a text raises the argument error at each question.
-  const NameList odd(rt::Value::ArrayOf({"NAME", 5}));
-  EXPECT_EQ(odd.CountEqual("NAME", 1), 1);
-  EXPECT_TRUE(hook_.errors().empty());
-  EXPECT_EQ(odd.CountEqual("X", 1), 0);
+  return false;
+}
+
+bool WalkBeginsWithAttribute(const ChainMembers& members, std::string_view part) {
+  for (const ChainLink& link : members.links()) {
+    for (const rt::Value& name : link.attributes.Elements()) {
+      if (NameMatches(rt::Value(part), name, kPrefixTrimmedUpper)) return true;
+    }
+  }
+  return false;
+}
+
+const rt::Value* WalkMethodSpecOf(const ChainMembers& members, std::string_view method,
+                                  int ordinal) {
+  for (const ChainLink& link : members.links()) {
+    for (const rt::Value& name : link.methods.Elements()) {
+      if (NameMatches(name, rt::Value(method), kExactTrimmedUpper) && --ordinal == 0) {
+        return &link.method_spec;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The index of a chain's names answers as the walk over them, and a name
+// that is not a text makes every question walk, raising the argument error.
+TEST_F(ClassCacheTest, TheMemberIndexAnswersAsTheWalkOverTheNames) {
+  const char* const kWords[] = {"",      " ",      "N",      "NA", "NAME", "name", " Name ",
+                                "NAMES", "\tNAME", "NAME\t", "X",  "XY",   "x y"};
+  std::mt19937 random(7);
+  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  for (int round = 0; round < 300; ++round) {
+    Reset();
+    // KID (attributes in subshell 1, methods in branch 1), child of MOM
+    // (subshell 2, branch 2).
+    for (int subshell = 1; subshell <= 2; ++subshell) {
+      for (size_t count = pick(4); count > 0; --count) {
+        AppendRow(var::kVars, {1, 0, 0, subshell, 0, 1, kWords[pick(std::size(kWords))], 0});
+      }
+      for (size_t count = pick(4); count > 0; --count) {
+        AppendRow(var::kRes, {1, 0, subshell, 0, kWords[pick(std::size(kWords))]});
+      }
+    }
+    AppendRow(var::kAtoms, {1, 0, "A"});
+    AppendRow(var::kShells, {1, 0, 0, "S"});
+    AppendRow(var::kSubshells, {1, 0, 0, 1, "ONE"});
+    AppendRow(var::kSubshells, {1, 0, 0, 2, "TWO"});
+    AppendRow(var::kCircuits, {1, 0, "C", "", "OFF"});
+    AppendRow(var::kBranches, {1, 0, 1, "ONE", 0, "OFF"});
+    AppendRow(var::kBranches, {1, 0, 2, "TWO", 0, "OFF"});
+    AppendRow(var::kClasses, {1, 1, "KID", "MOM", "A:S:ONE", "C\\ONE"});
+    AppendRow(var::kClasses, {1, 2, "MOM", "", "A:S:TWO", "C\\TWO"});
+    const ChainResult chain = CachedChain(1, /*with_methods=*/true);
+    ASSERT_EQ(chain.outcome, ChainOutcome::kFound);
+    const ChainMembers& members = *chain.members;
+    for (const char* word : kWords) {
+      ASSERT_EQ(members.IsAttribute(word), WalkIsAttribute(members, word)) << word;
+      ASSERT_EQ(members.BeginsWithAttribute(word), WalkBeginsWithAttribute(members, word)) << word;
+      for (int ordinal : {1, 2}) {
+        ASSERT_EQ(members.MethodSpecOf(word, ordinal), WalkMethodSpecOf(members, word, ordinal))
+            << word << " " << ordinal;
+      }
+    }
+  }
+  ASSERT_TRUE(hook_.errors().empty());
+
+  // A method named 5: the questions walk the names.
+  AppendRow(var::kRes, {1, 0, 2, 0, 5});
+  const ChainResult chain = CachedChain(1, /*with_methods=*/true);
+  hook_.clear();
+  EXPECT_EQ(chain.members->MethodSpecOf("NO SUCH NAME", 1), nullptr);
   EXPECT_EQ(OnlyError(), "1/1100");
 }
 

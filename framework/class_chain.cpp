@@ -1,6 +1,7 @@
 #include "framework/class_chain.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -9,69 +10,137 @@
 #include "framework/name_match.h"
 #include "framework/state.h"
 #include "runtime/compare.h"
+#include "runtime/name_map.h"
 
 namespace kv {
+namespace {
 
-NameList::NameList(rt::Value names) : names_(std::move(names)) {
-  for (const rt::Value& name : names_.Elements()) {
-    if (!name.is_text()) {
-      indexed_ = false;
-      counts_.clear();
-      return;
-    }
-    int& count = counts_[std::string(rt::TrimmedView(name.text()))];
-    count = std::min(count + 1, 2);
+// Each name of `names` (an array, or the empty value for none) in order;
+// false at once when `visit` says so.
+template <typename Visit>
+bool EachName(const rt::Value& names, Visit&& visit) {
+  if (!names.is_array()) return true;
+  for (size_t number = 1; number <= names.Len(); ++number) {
+    if (!visit(names.At(number))) return false;
   }
+  return true;
 }
 
-int NameList::CountEqual(std::string_view wanted, int limit) const {
-  if (indexed_) {
-    const auto found = counts_.find(rt::TrimmedView(wanted));
-    return found == counts_.end() ? 0 : std::min(found->second, limit);
+}  // namespace
+
+void ChainMembers::DeclareAttributes() {
+  for (ChainLink& link : links_) {
+    link.attributes =
+        rt::IsEmpty(link.attribute_spec) ? rt::Value::NewArray() : KV_HOOP2(link.attribute_spec);
   }
-  const rt::Value wanted_name(wanted);
-  int count = 0;
-  for (size_t number = 1; number <= names_.Len() && count < limit; ++number) {
-    if (NameMatches(names_.At(number), wanted_name, kExactTrimmedUpper)) ++count;
-  }
-  return count;
+  Index();
 }
 
-bool NameList::BeginsWithAName(std::string_view text) const {
-  if (indexed_) {
-    // The names are kept trimmed, so a name that the text begins with is one
-    // of the text's own beginnings, trimmed.
-    const std::string_view trimmed = rt::TrimmedView(text);
-    for (size_t length = 0; length <= trimmed.size(); ++length) {
-      if (counts_.contains(trimmed.substr(0, length))) return true;
-    }
-    return false;
+void ChainMembers::DeclareMethods() {
+  for (ChainLink& link : links_) {
+    link.methods =
+        rt::IsEmpty(link.method_spec) ? rt::Value::NewArray() : KV_HOOP3(link.method_spec);
   }
-  const rt::Value stored(text);
-  for (size_t number = 1; number <= names_.Len(); ++number) {
-    if (NameMatches(stored, names_.At(number), kPrefixTrimmedUpper)) return true;
+  Index();
+}
+
+void ChainMembers::Index() {
+  indexed_ = false;
+  members_.clear();
+  slots_.clear();
+  std::map<std::string, Member> members;
+  // The member of a name; nullptr for a name that is not a text.
+  auto member_of = [&](const rt::Value& name) -> Member* {
+    return name.is_text() ? &members[rt::UpperCased(rt::TrimmedView(name.text()))] : nullptr;
+  };
+  for (size_t link = 0; link < links_.size(); ++link) {
+    const bool attributes_are_texts = EachName(links_[link].attributes, [&](const rt::Value& name) {
+      Member* member = member_of(name);
+      if (member != nullptr) member->attribute = true;
+      return member != nullptr;
+    });
+    if (!attributes_are_texts) return;
+    const bool methods_are_texts = EachName(links_[link].methods, [&](const rt::Value& name) {
+      Member* member = member_of(name);
+      if (member != nullptr && member->methods < 2) member->method_links[member->methods++] = link;
+      return member != nullptr;
+    });
+    if (!methods_are_texts) return;
+  }
+  size_t size = 4;
+  while (size < 2 * members.size()) size *= 2;
+  slots_.assign(size, 0);
+  for (auto& [name, member] : members) {
+    member.name = name;
+    members_.push_back(std::move(member));
+    size_t slot = rt::NameHash()(name) & (size - 1);
+    while (slots_[slot] != 0) slot = (slot + 1) & (size - 1);
+    slots_[slot] = static_cast<uint32_t>(members_.size());
+  }
+  indexed_ = true;
+}
+
+const ChainMembers::Member* ChainMembers::Find(std::string_view trimmed) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = rt::NameHash()(trimmed) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const Member& member = members_[slots_[slot] - 1];
+    if (rt::NameEqual()(member.name, trimmed)) return &member;
+  }
+  return nullptr;
+}
+
+bool ChainMembers::IsAttribute(std::string_view part) const {
+  if (indexed_) {
+    const Member* member = Find(rt::TrimmedView(part));
+    return member != nullptr && member->attribute;
+  }
+  const rt::Value wanted(part);
+  for (const ChainLink& link : links_) {
+    if (!EachName(link.attributes, [&](const rt::Value& name) {
+          return !NameMatches(name, wanted, kExactTrimmedUpper);
+        })) {
+      return true;
+    }
   }
   return false;
 }
 
-bool ChainMembers::IsAttribute(std::string_view part) const {
-  return std::any_of(links.begin(), links.end(), [&](const ChainLink& link) {
-    return link.attributes->CountEqual(part, 1) > 0;
-  });
-}
-
 bool ChainMembers::BeginsWithAttribute(std::string_view part) const {
-  return std::any_of(links.begin(), links.end(), [&](const ChainLink& link) {
-    return link.attributes->BeginsWithAName(part);
-  });
+  if (indexed_) {
+    // The names are kept trimmed, so a name that the part begins with is one
+    // of the part's own beginnings, trimmed.
+    const std::string_view trimmed = rt::TrimmedView(part);
+    for (size_t length = 0; length <= trimmed.size(); ++length) {
+      const Member* member = Find(trimmed.substr(0, length));
+      if (member != nullptr && member->attribute) return true;
+    }
+    return false;
+  }
+  const rt::Value stored(part);
+  for (const ChainLink& link : links_) {
+    if (!EachName(link.attributes, [&](const rt::Value& name) {
+          return !NameMatches(stored, name, kPrefixTrimmedUpper);
+        })) {
+      return true;
+    }
+  }
+  return false;
 }
 
 const rt::Value* ChainMembers::MethodSpecOf(std::string_view method, int ordinal) const {
-  int wanted = ordinal;
-  for (const ChainLink& link : links) {
-    const int found = link.methods->CountEqual(method, wanted);
-    if (found == wanted) return &link.method_spec;
-    wanted -= found;
+  if (indexed_) {
+    const Member* member = Find(rt::TrimmedView(method));
+    if (member == nullptr || member->methods < ordinal) return nullptr;
+    return &links_[member->method_links[ordinal - 1]].method_spec;
+  }
+  const rt::Value wanted(method);
+  int left = ordinal;
+  for (const ChainLink& link : links_) {
+    if (!EachName(link.methods, [&](const rt::Value& name) {
+          return !NameMatches(name, wanted, kExactTrimmedUpper) || --left > 0;
+        })) {
+      return &link.method_spec;
+    }
   }
   return nullptr;
 }
@@ -86,13 +155,12 @@ ChainResult FindChain(const rt::Value& class_id) {
   });
   if (first == 0) return result;
 
-  auto members = std::make_shared<ChainMembers>();
+  std::vector<ChainLink> links;
   std::vector<size_t> taken;
   // Takes the row into the chain and gives its parent name.
   auto take = [&](size_t number) {
     const rt::Value& row = classes.At(number);
-    members->links.push_back(
-        {row.At(class_row::kAttributeSpec), row.At(class_row::kMethodSpec), nullptr, nullptr});
+    links.push_back({row.At(class_row::kAttributeSpec), row.At(class_row::kMethodSpec), {}, {}});
     taken.push_back(number);
     return row.At(class_row::kParentName);
   };
@@ -122,22 +190,8 @@ ChainResult FindChain(const rt::Value& class_id) {
     }
   }
   result.outcome = ChainOutcome::kFound;
-  result.members = std::move(members);
+  result.members = std::make_shared<ChainMembers>(std::move(links));
   return result;
-}
-
-void DeclareAttributes(ChainMembers* members) {
-  for (ChainLink& link : members->links) {
-    link.attributes = std::make_shared<const NameList>(
-        rt::IsEmpty(link.attribute_spec) ? rt::Value::NewArray() : KV_HOOP2(link.attribute_spec));
-  }
-}
-
-void DeclareMethods(ChainMembers* members) {
-  for (ChainLink& link : members->links) {
-    link.methods = std::make_shared<const NameList>(
-        rt::IsEmpty(link.method_spec) ? rt::Value::NewArray() : KV_HOOP3(link.method_spec));
-  }
 }
 
 }  // namespace kv

@@ -10,53 +10,42 @@
 #ifndef ORBENTA_FRAMEWORK_CLASS_CHAIN_H_
 #define ORBENTA_FRAMEWORK_CLASS_CHAIN_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "runtime/name_map.h"
 #include "runtime/value.h"
 
 namespace kv {
 
-// The names that one spec declares, and the questions the walk asks of
-// them; names are compared trimmed and upper-cased. When every name is a
-// text the answers come from an index; otherwise each question walks the
-// names in order, and each name that is not a text raises the argument
-// error, as the walk over the list does.
-class NameList {
- public:
-  NameList() = default;  // no names
-  explicit NameList(rt::Value names);
-
-  // The names as stored, in order.
-  const rt::Value& names() const { return names_; }
-
-  // How many of the names equal `wanted` (exact), counting up to `limit`.
-  int CountEqual(std::string_view wanted, int limit) const;
-
-  // True when `text` begins with one of the names.
-  bool BeginsWithAName(std::string_view text) const;
-
- private:
-  rt::Value names_ = rt::Value::NewArray();
-  bool indexed_ = true;
-  rt::NameMap<int> counts_;  // trimmed name -> occurrences, at most 2
-};
-
-// One class of a chain: its two specs as stored, and what they declare.
+// One class of a chain: its two specs as stored, and the names they
+// declare (no names for an empty spec; the empty value until declared).
 struct ChainLink {
   rt::Value attribute_spec;
   rt::Value method_spec;
-  // No names for an empty spec; null until declared.
-  std::shared_ptr<const NameList> attributes;
-  std::shared_ptr<const NameList> methods;
+  rt::Value attributes;
+  rt::Value methods;
 };
 
-// An object's class chain with its members. Only classes whose spec is not
-// empty take part in the answers about that spec's names.
-struct ChainMembers {
-  std::vector<ChainLink> links;  // the object's class first
+// An object's class chain with its members, and the questions the walk asks
+// of them. Names are compared trimmed and upper-cased. When every declared
+// name is a text the answers come from an index; otherwise each question
+// walks the names in chain order, and each name that is not a text raises
+// the argument error, as the walk over the lists does.
+class ChainMembers {
+ public:
+  explicit ChainMembers(std::vector<ChainLink> links) : links_(std::move(links)) {}
+
+  const std::vector<ChainLink>& links() const { return links_; }
+
+  // Declare the attribute (method) names of every link from the tables:
+  // KV_HOOP2 (KV_HOOP3) of each spec that is not empty.
+  void DeclareAttributes();
+  void DeclareMethods();
 
   // The part equals an attribute name (exact).
   bool IsAttribute(std::string_view part) const;
@@ -66,6 +55,26 @@ struct ChainMembers {
   // method name equal to `method` in chain order, or nullptr when the chain
   // holds fewer. REQUIRES: the methods were declared.
   const rt::Value* MethodSpecOf(std::string_view method, int ordinal) const;
+
+ private:
+  // What the names of the chain say of one name, trimmed.
+  struct Member {
+    std::string name;  // trimmed and upper-cased
+    bool attribute = false;
+    int methods = 0;              // declarations as a method, counted up to 2
+    size_t method_links[2] = {};  // the links that declare the first two
+  };
+
+  // Builds the index, or leaves it empty when a name is not a text.
+  void Index();
+  const Member* Find(std::string_view trimmed) const;
+
+  std::vector<ChainLink> links_;  // the object's class first
+  bool indexed_ = false;
+  std::vector<Member> members_;
+  // Open addressing by rt::NameHash: 1 + the member's place, 0 for none; a
+  // power of two long.
+  std::vector<uint32_t> slots_;
 };
 
 // How the walk from an object's class to its last ancestor ended.
@@ -79,7 +88,7 @@ enum class ChainOutcome {
 struct ChainResult {
   ChainOutcome outcome = ChainOutcome::kNoClass;
   rt::Value sought;  // the parent name sought when the walk failed
-  // kFound: the chain (links without members until declared).
+  // kFound: the chain, its members not declared.
   std::shared_ptr<const ChainMembers> members;
 };
 
@@ -92,11 +101,6 @@ struct ChainResult {
 // row taken a second time (the walk would go round for ever) with
 // kParentLoop.
 ChainResult FindChain(const rt::Value& class_id);
-
-// Declares the attribute (method) names of every link of `members` from the
-// tables: KV_HOOP2 (KV_HOOP3) of each spec that is not empty.
-void DeclareAttributes(ChainMembers* members);
-void DeclareMethods(ChainMembers* members);
 
 }  // namespace kv
 

@@ -83,8 +83,8 @@ class ClassTest : public FrameworkTest {
     Run("KV_NEWBRANCH('" + std::string(branch) + "')");
     for (const auto& [name, body] : methods) {
       Run("KV_NRESIS('" + name + "')");
-      KV_NEWR(CallTextOf(body), "Circuits\\" + std::string(circuit) + "\\" +
-                                    std::string(branch) + "\\" + name);
+      KV_NEWR(CallTextOf(body),
+              "Circuits\\" + std::string(circuit) + "\\" + std::string(branch) + "\\" + name);
     }
   }
 

@@ -103,7 +103,8 @@ rt::Value KV_HOOP2(const rt::Value& spec) {
       var::kSubshells, {{subshell_row::kAtomId, atom_id}, {subshell_row::kShellId, shell_id}},
       subshell_row::kName, parts, 3, kPrefixTrimmedUpper);
   if (subshell == 0) return rt::Value::NewArray();
-  const rt::Value subshell_id = StateVar(var::kSubshells).At(subshell).At(subshell_row::kSubshellId);
+  const rt::Value subshell_id =
+      StateVar(var::kSubshells).At(subshell).At(subshell_row::kSubshellId);
   return NamesOf(var::kVars,
                  {{electron_row::kAtomId, atom_id},
                   {electron_row::kShellId, shell_id},
@@ -113,8 +114,7 @@ rt::Value KV_HOOP2(const rt::Value& spec) {
 
 rt::Value KV_HOOP3(const rt::Value& spec) {
   const rt::Value parts = KV_HOOP1(spec, "\\");
-  const size_t circuit =
-      FindLevel(var::kCircuits, {}, circuit_row::kName, parts, 1, kPrefixUpper);
+  const size_t circuit = FindLevel(var::kCircuits, {}, circuit_row::kName, parts, 1, kPrefixUpper);
   if (circuit == 0) return rt::Value::NewArray();
   const rt::Value circuit_id = StateVar(var::kCircuits).At(circuit).At(circuit_row::kCircuitId);
   const size_t branch = FindLevel(var::kBranches, {{branch_row::kCircuitId, circuit_id}},

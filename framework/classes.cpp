@@ -29,8 +29,8 @@ void DeleteByPrefix(const char* table, int name_cell, const rt::Value& name) {
 
 }  // namespace
 
-rt::Value KV_NCLASS(const rt::Value& name, const rt::Value& parent,
-                    const rt::Value& attribute_spec, const rt::Value& method_spec) {
+rt::Value KV_NCLASS(const rt::Value& name, const rt::Value& parent, const rt::Value& attribute_spec,
+                    const rt::Value& method_spec) {
   const rt::Value stored_parent = parent.is_empty() ? rt::Value("") : parent;
   const rt::Value id = NextId(server_row::kClassCounter);
   AppendRow(var::kClasses,
@@ -46,8 +46,8 @@ rt::Value KV_NOBJECT(const rt::Value& name, const rt::Value& class_name) {
   const rt::Value class_id = StateVar(var::kClasses).At(found).At(class_row::kClassId);
   const rt::Value object_name =
       name.is_empty() ? rt::Value("OBJ_" + rt::NumberText(number.number())) : name;
-  AppendRow(var::kObjects, {StateVar(var::kActiveServer), number, object_name, class_name,
-                            class_id, rt::Value::NewArray()});
+  AppendRow(var::kObjects, {StateVar(var::kActiveServer), number, object_name, class_name, class_id,
+                            rt::Value::NewArray()});
   const bool class_object = NameMatches(object_name, class_name, kExactTrimmedUpper);
   KV_OOP2(object_name.text() + (class_object ? ".CLASSINIT()" : ".INIT()"));
   return rt::Value::ArrayOf({"OBJECT", number});

@@ -19,8 +19,8 @@ namespace kv {
 // Defines a class (an absent parent is ""), then its class object: an object
 // of the class's own name, made by KV_NOBJECT(name, name), which runs the
 // method CLASSINIT. Returns empty.
-rt::Value KV_NCLASS(const rt::Value& name, const rt::Value& parent,
-                    const rt::Value& attribute_spec, const rt::Value& method_spec);
+rt::Value KV_NCLASS(const rt::Value& name, const rt::Value& parent, const rt::Value& attribute_spec,
+                    const rt::Value& method_spec);
 
 // Creates an object of the first class of the active server whose name,
 // trimmed, begins with `class_name` trimmed (letter case counts; "" finds

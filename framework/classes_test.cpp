@@ -26,9 +26,9 @@ TEST_F(ClassesTest, AClassGetsTheNextIdAndAClassObjectThatRunsClassinit) {
   };
   for (const auto& c : kCases) {
     Reset();
-    DeclareMethods("WITH", "B",
-                   {{"CLASSINIT", "NOTE('classinit', KV_CASMETHOD(), KV_OOP2('THIS.X'))"},
-                    {"X", "'x'"}});
+    DeclareMethods(
+        "WITH", "B",
+        {{"CLASSINIT", "NOTE('classinit', KV_CASMETHOD(), KV_OOP2('THIS.X'))"}, {"X", "'x'"}});
     DeclareMethods("WITHOUT", "B", {{"INIT", "NOTE('init')"}});
     Run("KV_NCLASS('FIRST', , '', '')");
     Run(std::string("KV_NCLASS('SECOND', , '', '") + c.methods + "')");
@@ -71,7 +71,8 @@ TEST_F(ClassesTest, ObjectNamesInitAndTheReturnedReference) {
 }
 
 TEST_F(ClassesTest, TheClassIsFoundByCaseSensitivePrefix) {
-  DeclareMethods("V", "B", {{"CLASSINIT", "NOTE('VSL3 classinit')"}, {"INIT", "NOTE('VSL3 init')"}});
+  DeclareMethods("V", "B",
+                 {{"CLASSINIT", "NOTE('VSL3 classinit')"}, {"INIT", "NOTE('VSL3 init')"}});
   DeclareMethods("P", "B", {{"CLASSINIT", "NOTE('PQR classinit')"}});
   Run("KV_NCLASS('VSL3', , '', 'V\\B')");
   Run("KV_NCLASS('PQR', , '', 'P\\B')");
@@ -102,7 +103,7 @@ TEST_F(ClassesTest, ASecondObjectOfANameRunsInitOnTheFirst) {
 
 TEST_F(ClassesTest, AnInitThatCreatesObjectsLeavesTheOuterReference) {
   DeclareMethods("C", "B", {{"INIT", "NOTE(KV_NOBJECT(, 'INNER'), KV_NOBJECT(, 'INNER'))"}});
-  Run("KV_NCLASS('INNER', , '', '')");  // object 1
+  Run("KV_NCLASS('INNER', , '', '')");      // object 1
   Run("KV_NCLASS('OUTER', , '', 'C\\B')");  // object 2
   EXPECT_EQ(Shown(Run("KV_NOBJECT('X', 'OUTER')")), "{'OBJECT',3}");
   EXPECT_EQ(Notes(), Strings{"{'OBJECT',4},{'OBJECT',5}"});
@@ -229,11 +230,12 @@ TEST_F(ClassesTest, Hoop3NamesTheResistancesOfTheBranchFoundByUpperCasedPrefix) 
   } kCases[] = {
       {"SYS_C1\\B1", "{'CONNECT','CLOSE'}"},
       {"sys_c\\b", "{'CONNECT','CLOSE'}"},  // the first circuit and its first branch
-      {"SYS_C1\\B2", "{}"},  // B2 belongs to the second circuit SYS_C1, never found
-      {" SYS_C1\\B1", "{}"},  // not trimmed
+      {"SYS_C1\\B2", "{}"},                 // B2 belongs to the second circuit SYS_C1, never found
+      {" SYS_C1\\B1", "{}"},                // not trimmed
       {"SYS_C2\\B1", "{}"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(Shown(Run(std::string("KV_HOOP3('") + c.spec + "')")), c.names) << c.spec;
+  for (const auto& c : kCases)
+    EXPECT_EQ(Shown(Run(std::string("KV_HOOP3('") + c.spec + "')")), c.names) << c.spec;
   EXPECT_TRUE(hook_.errors().empty());
   EXPECT_EQ(Shown(Run("KV_HOOP3('SYS_C1')")), "{}");
   EXPECT_EQ(OnlyError(), "2/1132");

@@ -1,17 +1,19 @@
 #include "framework/dotted_walk.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/class_cache.h"
-#include "framework/class_specs.h"
 #include "framework/layout.h"
 #include "framework/name_match.h"
 #include "framework/quit.h"
 #include "framework/registry.h"
 #include "framework/state.h"
+#include "framework/table_watch.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/name_map.h"
@@ -45,21 +47,83 @@ bool DottedText(const rt::Value& text, std::string* dotted) {
     text.text();  // raises the argument error
     return false;
   }
-  const rt::Value& with = ActiveServerRow().At(server_row::kWithObjectName);
   dotted->clear();
-  if (!rt::IsEmpty(with) && text.text().starts_with('.')) *dotted = rt::Trimmed(with.text());
+  if (text.text().starts_with('.')) {
+    const rt::Value& with = ActiveServerRow().At(server_row::kWithObjectName);
+    if (!rt::IsEmpty(with)) *dotted = rt::Trimmed(with.text());
+  }
   *dotted += text.text();
   return true;
 }
 
-// False, after the bound error, for a text of one part.
-bool HasSecondPart(const std::vector<std::string_view>& parts) {
-  if (parts.size() >= 2) return true;
-  rt::Value::ArrayOf({parts.front()}).At(2);  // raises the bound error
-  return false;
+// The first part of `dotted` and, in `rest`, what follows its first ".".
+// False, after the bound error, for a text without ".", which has no second
+// part.
+bool SplitFirst(std::string_view dotted, std::string_view* first, std::string_view* rest) {
+  const size_t dot = dotted.find('.');
+  *first = dotted.substr(0, dot);
+  if (dot == std::string_view::npos) {
+    rt::Value::ArrayOf({*first}).At(2);  // raises the bound error
+    return false;
+  }
+  *rest = dotted.substr(dot + 1);
+  return true;
+}
+
+// The next part of `rest`, taken off it; `last` when no "." follows it.
+std::string_view TakePart(std::string_view* rest, bool* last) {
+  const size_t dot = rest->find('.');
+  const std::string_view part = rest->substr(0, dot);
+  *last = dot == std::string_view::npos;
+  *rest = *last ? std::string_view() : rest->substr(dot + 1);
+  return part;
 }
 
 rt::Value MethodObject() { return ActiveServerRow().At(server_row::kMethodObjectName); }
+
+// The walk's object lookup: the first object of the active server whose
+// name, trimmed and upper-cased, equals `name`. Method calls look the same
+// few objects up again and again, so the answers for names as given are kept
+// while the object table and the active server stay as they were (assigning
+// a slot changes no name); an answer reached while an error was raised is
+// not kept, so that the error is raised again.
+class ObjectLookup {
+ public:
+  size_t Find(const rt::Value& name) {
+    const rt::Value& objects = StateVar(var::kObjects);
+    const rt::Value& server = StateVar(var::kActiveServer);
+    if (!name.is_text() || !server.is_number()) return Walk(objects, name, server);
+    if (watch_.Check(objects) != TableWatch::Change::kNone || server.number() != server_) {
+      rows_.clear();
+      watch_.Seen(objects);
+      server_ = server.number();
+    }
+    if (const auto kept = rows_.find(std::string_view(name.text())); kept != rows_.end()) {
+      return kept->second;
+    }
+    const uint64_t errors = rt::RaisedErrorCount();
+    const size_t row = Walk(objects, name, server);
+    if (rt::RaisedErrorCount() == errors && rows_.size() < kMostKept)
+      rows_.emplace(name.text(), row);
+    return row;
+  }
+
+ private:
+  static constexpr size_t kMostKept = 64;
+
+  static size_t Walk(const rt::Value& objects, const rt::Value& name, const rt::Value& server) {
+    return FindNamed(objects, object_row::kName, name, kExactTrimmedUpper, Pick::kFirst, &server);
+  }
+
+  TableWatch watch_{var::kObjects};
+  double server_ = 0;
+  std::map<std::string, size_t, std::less<>> rows_;  // name as given -> row, 0 for none
+};
+
+size_t FindObject(const rt::Value& name) {
+  static ObjectLookup lookup;
+  return lookup.Find(name);
+}
 
 // What one step of the walk resolved for the current object.
 struct Step {
@@ -76,11 +140,9 @@ struct Step {
 // `with_methods`). Quits when the object or a parent class is not found;
 // false, after the no-method error, when the object's class row is gone.
 bool WalkStep(const rt::Value& object_name, bool with_methods, Step* step) {
-  const rt::Value& objects = StateVar(var::kObjects);
-  step->object_row = FindNamed(objects, object_row::kName, object_name, kExactTrimmedUpper,
-                               Pick::kFirst, &StateVar(var::kActiveServer));
+  step->object_row = FindObject(object_name);
   if (step->object_row == 0) Quit({" ERROR : OBJECT NOT FOUND "});
-  const rt::Value& object = objects.At(step->object_row);
+  const rt::Value& object = StateVar(var::kObjects).At(step->object_row);
   ChainResult chain = CachedChain(object.At(object_row::kClassId), with_methods);
   switch (chain.outcome) {
     case ChainOutcome::kFound: break;
@@ -139,15 +201,21 @@ rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const 
     }
     Quit({"Error : Method " + std::string(part) + " Not Found"});
   }
-  std::string address = "CIRCUITS\\";
-  address += spec->text();
+  const std::string& method_spec = spec->text();
+  std::string address;
+  address.reserve(10 + method_spec.size() + part.size());
+  address += "CIRCUITS\\";
+  address += method_spec;
   address += '\\';
   address += part;
-  ActiveServerRow().At(server_row::kRunningAsMethod) = true;
-  ActiveServerRow().At(server_row::kMethodObjectName) = object_name;
+  const rt::Value& before = ActiveServerRow();
+  before.At(server_row::kRunningAsMethod) = true;
+  before.At(server_row::kMethodObjectName) = object_name;
   rt::Value result = KV_CALLR(std::move(address));
-  ActiveServerRow().At(server_row::kMethodObjectName) = object_name;
-  ActiveServerRow().At(server_row::kRunningAsMethod) = false;
+  // The method may have made another server active.
+  const rt::Value& after = ActiveServerRow();
+  after.At(server_row::kMethodObjectName) = object_name;
+  after.At(server_row::kRunningAsMethod) = false;
   return result;
 }
 
@@ -172,27 +240,30 @@ std::string TypeText(const rt::Value& value) {
 
 rt::Value KV_OOP2(const rt::Value& text) {
   std::string dotted;
+  std::string_view first;
+  std::string_view rest;
   if (!DottedText(text, &dotted)) return rt::Value();
-  const std::vector<std::string_view> parts = SplitParts(dotted, ".");
-  rt::Value object_name(parts.front());
+  const bool has_second_part = SplitFirst(dotted, &first, &rest);
+  rt::Value object_name(first);
   bool super = false;
-  if (IsWord(parts.front(), "THISOBJ") || IsWord(parts.front(), "THIS")) {
+  if (IsWord(first, "THISOBJ") || IsWord(first, "THIS")) {
     object_name = MethodObject();
-  } else if (IsWord(parts.front(), "MYSUPER")) {
+  } else if (IsWord(first, "MYSUPER")) {
     object_name = MethodObject();
     super = true;
   }
-  if (!HasSecondPart(parts)) return rt::Value();
+  if (!has_second_part) return rt::Value();
   Step step;
-  for (size_t index = 1; index < parts.size(); ++index) {
+  std::string_view part;
+  for (bool last = false; !last;) {
+    part = TakePart(&rest, &last);
     if (!WalkStep(object_name, /*with_methods=*/true, &step)) return rt::Value();
-    if (super && step.members->links.size() < 2) {
-      rt::Value::ArrayOf({step.members->links.front().method_spec}).At(2);  // the bound error
+    if (super && step.members->links().size() < 2) {
+      rt::Value::ArrayOf({step.members->links().front().method_spec}).At(2);  // the bound error
       return rt::Value();
     }
-    const std::string_view part = parts[index];
     if (!step.members->IsAttribute(part)) continue;  // a middle part is skipped
-    if (index + 1 < parts.size()) {
+    if (!last) {
       if (!FollowReference(step, part, &object_name)) return rt::Value();
       continue;
     }
@@ -203,26 +274,27 @@ rt::Value KV_OOP2(const rt::Value& text) {
       return slots.At(slot).At(attribute_slot::kValue);
     }
   }
-  return CallMethod(parts.back(), object_name, step, super);
+  return CallMethod(part, object_name, step, super);
 }
 
 rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {
   std::string dotted;
+  std::string_view first;
+  std::string_view rest;
   if (!DottedText(text, &dotted)) return rt::Value();
-  const std::vector<std::string_view> parts = SplitParts(dotted, ".");
-  rt::Value object_name(parts.front());
-  if (BeginsWithWord(parts.front(), "THIS", /*trim=*/true)) object_name = MethodObject();
-  if (!HasSecondPart(parts)) return rt::Value();
+  const bool has_second_part = SplitFirst(dotted, &first, &rest);
+  rt::Value object_name(first);
+  if (BeginsWithWord(first, "THIS", /*trim=*/true)) object_name = MethodObject();
+  if (!has_second_part) return rt::Value();
   Step step;
-  for (size_t index = 1; index < parts.size(); ++index) {
+  std::string_view part;
+  for (bool last = false; !last;) {
+    part = TakePart(&rest, &last);
     if (!WalkStep(object_name, /*with_methods=*/false, &step)) return rt::Value();
-    const std::string_view part = parts[index];
-    if (index + 1 < parts.size() && step.members->IsAttribute(part) &&
-        !FollowReference(step, part, &object_name)) {
+    if (!last && step.members->IsAttribute(part) && !FollowReference(step, part, &object_name)) {
       return rt::Value();
     }
   }
-  const std::string_view part = parts.back();
   if (!step.members->BeginsWithAttribute(part)) {
     Quit({"Error : Attribute " + std::string(part) + " Not Found"});
   }

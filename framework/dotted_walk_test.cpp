@@ -23,8 +23,9 @@ class DottedWalkTest : public ClassTest {
     DeclareMethods("C1", "B1",
                    {{"ECHO", "NOTE('echo', KV_CASMETHOD())"},
                     {"WHO", "KV_OOP2('THIS.NAME')"},
-                    {"RUN", "NOTE(KV_CASMETHOD(), KV_OOP2('B.ECHO()'), KV_CASMETHOD(), "
-                            "KV_OOP2('THIS.WHO'))"}});
+                    {"RUN",
+                     "NOTE(KV_CASMETHOD(), KV_OOP2('B.ECHO()'), KV_CASMETHOD(), "
+                     "KV_OOP2('THIS.WHO'))"}});
     Run("KV_NCLASS('CLS', , 'DATA:L:S', 'C1\\B1')");  // object 1
     Run("KV_NOBJECT('A', 'CLS')");
     Run("KV_NOBJECT('B', 'CLS')");
@@ -64,8 +65,7 @@ TEST_F(DottedWalkTest, AnAssignedPartTakesTheFirstSlotThatBeginsWithIt) {
   Run("KV_OOP1('A.DATASTR', 'long')");
   Run("KV_OOP1('A.DATA', 'short')");  // the slot DATASTR begins with DATA
   Run("KV_OOP1('A.feedbackX ', 1)");  // begins with the attribute FEEDBACK
-  EXPECT_EQ(Slots(2),
-            "{{'NAME','C',50,'a'},{'DATASTR','C',50,'short'},{'feedbackX ','N',50,1}}");
+  EXPECT_EQ(Slots(2), "{{'NAME','C',50,'a'},{'DATASTR','C',50,'short'},{'feedbackX ','N',50,1}}");
   EXPECT_EQ(Shown(Run("KV_OOP2('A.DATASTR')")), "'short'");
   // A.NAMES begins with the attribute NAME, but no slot begins with NAMES.
   Run("KV_OOP1('A.NAMES', 'n')");
@@ -153,8 +153,7 @@ TEST_F(DottedWalkTest, MiddlePartsFollowReferencesOrAreSkipped) {
     const char* call;
     const char* result;
   } kCases[] = {
-      {"KV_OOP2('A.LINK.NAME')", "'seven'"},
-      {"KV_OOP2('A.LINK.WHO')", "'seven'"},
+      {"KV_OOP2('A.LINK.NAME')", "'seven'"},       {"KV_OOP2('A.LINK.WHO')", "'seven'"},
       {"KV_OOP2('A.NOTANATTRIBUTE.NAME')", "'a'"},  // skipped
       {"KV_OOP2('A.FEEDBACK.NAME')", "'a'"},        // an attribute without a slot
       {"KV_OOP2('A.LINK.LINK.NAME')", "'seven'"},   // OBJ_7 has no LINK slot
@@ -163,8 +162,8 @@ TEST_F(DottedWalkTest, MiddlePartsFollowReferencesOrAreSkipped) {
   Run("KV_OOP1('A.LINK.NAME', 'changed')");
   EXPECT_EQ(Shown(Run("KV_OOP2('OBJ_7.NAME')")), "'changed'");
   // The last slot of the name is followed.
-  Cell(var::kObjects, 2, object_row::kAttributes).Append(rt::Value::ArrayOf(
-      {"link", "OBJECT", 50, rt::Value::ArrayOf({"OBJECT", 8})}));
+  Cell(var::kObjects, 2, object_row::kAttributes)
+      .Append(rt::Value::ArrayOf({"link", "OBJECT", 50, rt::Value::ArrayOf({"OBJECT", 8})}));
   EXPECT_EQ(Shown(Run("KV_OOP2('A.LINK.WHO')")), "'eight'");
   EXPECT_TRUE(hook_.errors().empty());
 }
@@ -173,8 +172,9 @@ TEST_F(DottedWalkTest, MethodsComeFromTheChainInOrder) {
   Reset();
   DeclareAttributes("MOM", "L", "S", {"INHERITED"});
   DeclareMethods("MOMC", "B", {{"M", "NOTE('mom M')"}, {"P", "NOTE('mom P')"}});
-  DeclareMethods("KIDC", "B", {{"M", "NOTE('kid M')"}, {"SUPER", "KV_OOP2('MYSUPER.M')"},
-                               {"THISM", "KV_OOP2('THIS.M')"}});
+  DeclareMethods(
+      "KIDC", "B",
+      {{"M", "NOTE('kid M')"}, {"SUPER", "KV_OOP2('MYSUPER.M')"}, {"THISM", "KV_OOP2('THIS.M')"}});
   DeclareMethods("SHORT1", "B", {{"S", "NOTE('short')"}});
   // The parent ends up stored below its child, found in the same pass.
   Run("KV_NCLASS('MOM', , '', '')");
@@ -223,8 +223,8 @@ TEST_F(DottedWalkTest, RunTimeErrorsGoToTheHookAndTheOperationGivesUp) {
       {"KV_OOP2('NODOT')", "2/1132"},
       {"KV_OOP1('NODOT', 1)", "2/1132"},
       {"KV_OOP2(5)", "1/1100"},
-      {"KV_OOP2('A.NAME.WHO')", "1/1100"},     // 'a' is no reference
-      {"KV_OOP2('A.DATA.WHO')", "2/1132"},     // {'one'}
+      {"KV_OOP2('A.NAME.WHO')", "1/1100"},         // 'a' is no reference
+      {"KV_OOP2('A.DATA.WHO')", "2/1132"},         // {'one'}
       {"KV_OOP1('A.DATASTR.NAME', 1)", "1/1100"},  // {'OBJECT','7'}
       // The class row of X, and of what B.LINK refers to, was removed.
       {"KV_OOP2('X.NAME')", "13/1004"},

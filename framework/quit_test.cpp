@@ -76,9 +76,9 @@ class QuitTest : public ClassTest {
   QuitTest() {
     rt::RegisterProcedure("SAY", Say);
     DeclareAttributes("DATA", "L", "S", {"NAME", "FEEDBACK", "LINK"});
-    DeclareMethods("C", "B",
-                   {{"ECHO", "NOTE('echo')"},
-                    {"QUITS", "NOTE(KV_OOP2('NOBODY.X'), SAY('inner after'))"}});
+    DeclareMethods(
+        "C", "B",
+        {{"ECHO", "NOTE('echo')"}, {"QUITS", "NOTE(KV_OOP2('NOBODY.X'), SAY('inner after'))"}});
     DeclareMethods("MOMC", "B", {{"ONLYMOM", "SAY('mom')"}});
     DeclareMethods("KIDC", "B", {{"SUPER", "NOTE(KV_OOP2('MYSUPER.ONLYMOM'), SAY('after'))"}});
     Run("KV_NCLASS('CLS', , 'DATA:L:S', 'C\\B')");
