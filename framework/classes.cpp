@@ -48,8 +48,12 @@ rt::Value KV_NOBJECT(const rt::Value& name, const rt::Value& class_name) {
       name.is_empty() ? rt::Value("OBJ_" + rt::NumberText(number.number())) : name;
   AppendRow(var::kObjects, {StateVar(var::kActiveServer), number, object_name, class_name, class_id,
                             rt::Value::NewArray()});
-  const bool class_object = NameMatches(object_name, class_name, kExactTrimmedUpper);
-  KV_OOP2(object_name.text() + (class_object ? ".CLASSINIT()" : ".INIT()"));
+  if (!object_name.is_text()) {
+    object_name.text();  // raises the argument error: no method can be named on it
+  } else {
+    const bool class_object = NameMatches(object_name, class_name, kExactTrimmedUpper);
+    KV_OOP2(object_name.text() + (class_object ? ".CLASSINIT()" : ".INIT()"));
+  }
   return rt::Value::ArrayOf({"OBJECT", number});
 }
 

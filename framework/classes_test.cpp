@@ -70,6 +70,15 @@ TEST_F(ClassesTest, ObjectNamesInitAndTheReturnedReference) {
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+TEST_F(ClassesTest, AnObjectNameThatIsNoTextRunsNoMethod) {
+  DeclareMethods("C", "B", {{"INIT", "NOTE('init')"}});
+  Run("KV_NCLASS('CLS', , '', 'C\\B')");
+  Run("KV_WITHOBJ('CLS')");  // "" + ".INIT()" would reach the WITH object
+  EXPECT_EQ(Shown(Run("KV_NOBJECT(5, 'CLS')")), "{'OBJECT',2}");
+  EXPECT_EQ(OnlyError(), "1/1100");
+  EXPECT_TRUE(Notes().empty());
+}
+
 TEST_F(ClassesTest, TheClassIsFoundByCaseSensitivePrefix) {
   DeclareMethods("V", "B",
                  {{"CLASSINIT", "NOTE('VSL3 classinit')"}, {"INIT", "NOTE('VSL3 init')"}});
