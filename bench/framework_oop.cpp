@@ -75,9 +75,11 @@ void Store() {
     const std::string circuit = "C" + std::to_string(c);
     kv::KV_NEWCIRCUIT(circuit);
     std::vector<std::string> names;
-    for (int r = 0; r < kResistancesPerBranch; ++r) names.push_back("R" + std::to_string(r));
+    for (int r = 0; r < kResistancesPerBranch && resistances + r < kResistances; ++r) {
+      names.push_back("R" + std::to_string(r));
+    }
     Branch(circuit, "B", names);
-    resistances += kResistancesPerBranch;
+    resistances += static_cast<int>(names.size());
   }
   kv::KV_NCLASS("MOM", rt::Value(), "DATA:L:S1", "MOMC\\B");
   kv::KV_NCLASS("KID", "MOM", "DATA:L:S2", "KIDC\\B");
