@@ -142,15 +142,17 @@ struct Step {
 bool WalkStep(const rt::Value& object_name, bool with_methods, Step* step) {
   step->object_row = FindObject(object_name);
   if (step->object_row == 0) Quit({" ERROR : OBJECT NOT FOUND "});
-  const rt::Value& object = StateVar(var::kObjects).At(step->object_row);
-  ChainResult chain = CachedChain(object.At(object_row::kClassId), with_methods);
+  const rt::Value class_id = StateVar(var::kObjects).At(step->object_row).At(object_row::kClassId);
+  ChainResult chain = CachedChain(class_id, with_methods);
   switch (chain.outcome) {
     case ChainOutcome::kFound: break;
-    case ChainOutcome::kNoClass:
+    case ChainOutcome::kNoClass: {
+      const rt::Value& object = StateVar(var::kObjects).At(step->object_row);
       rt::RaiseError(rt::BaseError(rt::kGenNoMethod, rt::kSubNoMethod, "No exported method",
                                    Shown(object.At(object_row::kClassName)),
-                                   {object_name, object.At(object_row::kClassId)}));
+                                   {object_name, class_id}));
       return false;
+    }
     case ChainOutcome::kParentNotFound:
       Quit({" Error Mother Class not found ! ", " Mother Class Name :- " + Shown(chain.sought)});
     case ChainOutcome::kParentLoop:
@@ -214,7 +216,11 @@ rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const 
   rt::Value result = KV_CALLR(std::move(address));
   // The method may have made another server active.
   const rt::Value& after = ActiveServerRow();
-  after.At(server_row::kMethodObjectName) = object_name;
+  rt::Value& method_object = after.At(server_row::kMethodObjectName);
+  if (!(method_object.is_text() && object_name.is_text() &&
+        method_object.text() == object_name.text())) {
+    method_object = object_name;  // unless it holds that name already
+  }
   after.At(server_row::kRunningAsMethod) = false;
   return result;
 }
