@@ -2,9 +2,12 @@
 
 #include "framework/channels.h"
 #include "framework/circuit_verbs.h"
+#include "framework/class_specs.h"
+#include "framework/classes.h"
 #include "framework/counters.h"
 #include "framework/cursors.h"
 #include "framework/domain_cursor.h"
+#include "framework/dotted_walk.h"
 #include "framework/electron_domain.h"
 #include "framework/electron_stack.h"
 #include "framework/id_lists.h"
@@ -238,6 +241,19 @@ void RegisterFrameworkProcedures() {
       {"KV_GVDEC", NoArguments<KV_GVDEC>},
       {"KV_CCPF", ThreeArguments<KV_CCPF>},
       {"KV_CCGF", ThreeArguments<KV_CCGF>},
+      // Classes and objects.
+      {"KV_NCLASS", FourArguments<KV_NCLASS>},
+      {"KV_NOBJECT", TwoArguments<KV_NOBJECT>},
+      {"KV_WITHOBJ", OneArgument<KV_WITHOBJ>},
+      {"KV_EWITHOBJECT", NoArguments<KV_EWITHOBJECT>},
+      {"KV_DELCLASS", OneArgument<KV_DELCLASS>},
+      {"KV_DELOBJECT", OneArgument<KV_DELOBJECT>},
+      {"KV_OOP2", OneArgument<KV_OOP2>},
+      {"KV_OOP1", TwoArguments<KV_OOP1>},
+      {"KV_HOOP1", TwoArguments<KV_HOOP1>},
+      {"KV_HOOP2", OneArgument<KV_HOOP2>},
+      {"KV_HOOP3", OneArgument<KV_HOOP3>},
+      {"KV_CASMETHOD", NoArguments<KV_CASMETHOD>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }

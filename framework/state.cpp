@@ -69,17 +69,24 @@ rt::Value KV_ON() {
 }
 
 rt::Value& StateVar(const char* name) {
-  // Direct-mapped by the name's address; a slot is good while the variable
-  // set has not changed since it was filled.
+  // Open addressing by the name's address, each name keeping its own slot so
+  // that names used in turn do not push each other out; a slot's value is
+  // good while the variable set has not changed since it was filled.
   struct Slot {
     const char* name = nullptr;
     rt::Value* value = nullptr;
     uint64_t version = 0;
   };
-  constexpr size_t kSlots = 64;
+  constexpr size_t kSlots = 128;  // a power of two, well above the names in use
   static Slot slots[kSlots];
   const uintptr_t address = reinterpret_cast<uintptr_t>(name);
-  Slot& slot = slots[(address ^ address >> 6) % kSlots];
+  size_t index = (address ^ address >> 7) % kSlots;
+  for (size_t probes = 1; slots[index].name != nullptr && slots[index].name != name &&
+                          probes < kSlots;
+       ++probes) {
+    index = (index + 1) % kSlots;
+  }
+  Slot& slot = slots[index];
   const uint64_t version = rt::VariablesVersion();
   if (slot.name == name && slot.version == version) return *slot.value;
   rt::Value* found = rt::FindVariable(name);

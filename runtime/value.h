@@ -115,6 +115,12 @@ class Value {
   ArrayData& Elements() const;
   // True when both are the same array (or the same code block).
   bool SameReference(const Value& other) const;
+  // The elements of an array, nullptr for any other value; raises nothing.
+  // For checks on hot paths, which tell arrays apart by their elements.
+  const ArrayData* ElementsIfArray() const {
+    const ArrayRef* array = std::get_if<ArrayRef>(&storage_);
+    return array != nullptr ? array->get() : nullptr;
+  }
 
   // Calls a code block; the argument error for anything else.
   Value Call(Args args) const;
