@@ -1,0 +1,263 @@
+#include "framework/run_loop.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "dbf/engine.h"
+#include "framework/idle.h"
+#include "framework/layout.h"
+#include "framework/message_poll.h"
+#include "framework/name_match.h"
+#include "framework/nets.h"
+#include "framework/owner_index.h"
+#include "framework/registry.h"
+#include "framework/state.h"
+#include "runtime/compare.h"
+#include "runtime/error.h"
+
+namespace kv {
+namespace {
+
+// The walks visit only the rows that may belong to what fires; the rows the
+// indexes pass over would do nothing but repeat the restart test of the row
+// before them, which gives the same answer while no code runs in between.
+OwnerIndex& BranchesOfCircuits() {
+  static OwnerIndex index(var::kBranches, 2);  // server, circuit id
+  return index;
+}
+
+OwnerIndex& ResistancesOfBranches() {
+  static OwnerIndex index(var::kRes, 3);  // server, circuit id, branch id
+  return index;
+}
+
+const rt::Value& ActiveServer() { return StateVar(var::kActiveServer); }
+
+bool ShutDown() { return ActiveServerRow().At(server_row::kShutdown).logical(); }
+
+bool RestartRequested() { return ActiveServerRow().At(server_row::kRestart).logical(); }
+
+bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
+
+bool SwitchedOn(const rt::Value& value) {
+  static const rt::Value kOn("ON");
+  return NameMatches(value, kOn, kPrefixTrimmedUpper);
+}
+
+// `text` + `name` as the run time adds them: a name that is not a text
+// raises the argument error, and the sum is then the hook's answer.
+rt::Value Plus(const rt::Value& text, const rt::Value& name) {
+  if (text.is_text() && name.is_text()) return text.text() + name.text();
+  return rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error",
+                                      "+", {text, name}));
+}
+
+// The cells of a circuit row that one visit works with.
+struct Circuit {
+  rt::Value id;
+  rt::Value name;
+  rt::Value companion;
+  bool has_companion;
+};
+
+// The cells of a branch row that one visit works with, and the start of
+// its resistances' addresses.
+struct Branch {
+  rt::Value id;
+  rt::Value name;
+  std::string address_prefix;  // "Circuits\c\b\", when both names are texts
+  bool prefix_built;
+};
+
+// "Circuits\" + circuit + "\" + branch + "\" + resistance, the names as
+// stored.
+rt::Value ResistanceAddress(const Circuit& circuit, const Branch& branch,
+                            const rt::Value& resistance) {
+  if (branch.prefix_built && resistance.is_text()) {
+    return branch.address_prefix + resistance.text();
+  }
+  rt::Value address = Plus("Circuits\\", circuit.name);
+  address = Plus(address, "\\");
+  address = Plus(address, branch.name);
+  address = Plus(address, "\\");
+  return Plus(address, resistance);
+}
+
+// The poll, with the user's work area noted in KV_SYSMEM while it runs and
+// selected again after it.
+void PollAroundUserWorkArea() {
+  dbf::Engine& engine = dbf::DefaultEngine();
+  const std::string alias = engine.Alias();
+  const uint32_t record = engine.RecordNumber();
+  Sysmem(sysmem::kInsidePoll) = true;
+  Sysmem(sysmem::kSavedAlias) = alias;
+  Sysmem(sysmem::kSavedRecord) = record;
+  KV_CVSER();
+  Sysmem(sysmem::kInsidePoll) = false;
+  Sysmem(sysmem::kSavedAlias) = "";
+  Sysmem(sysmem::kSavedRecord) = 0;
+  // A table the poll's handlers closed has no work area to go back to, and
+  // then no other table's record may be moved.
+  if (!alias.empty() && engine.SelectAlias(alias)) engine.GoTo(record);
+}
+
+// One call of KV_FIREON. Each step answers false when a shutdown test found
+// the flag set: the loop then returns at once.
+class Loop {
+ public:
+  explicit Loop(rt::Value start_resistance) : start_resistance_(std::move(start_resistance)) {}
+
+  void Run() {
+    while (Pass()) {
+    }
+  }
+
+ private:
+  bool Pass() {
+    KV_DOEVENTS();
+    PollAroundUserWorkArea();
+    return CircuitWalk() && !ShutDown();
+  }
+
+  bool CircuitWalk() {
+    for (size_t number = 1; number <= StateVar(var::kCircuits).Len(); ++number) {
+      const rt::Value& row = StateVar(var::kCircuits).At(number);
+      if (OfServer(row, &ActiveServer()) && !VisitCircuit(row)) return false;
+      rt::Value& restart = ActiveServerRow().At(server_row::kRestart);
+      if (restart.logical()) {
+        restart = false;
+        number = 0;  // on with row 1
+      }
+    }
+    return true;
+  }
+
+  // REQUIRES: `row` belongs to the active server. It is read before any
+  // code runs, which may move the table's rows.
+  bool VisitCircuit(const rt::Value& row) {
+    const Circuit circuit{row.At(circuit_row::kCircuitId), row.At(circuit_row::kName),
+                          row.At(circuit_row::kCompanionAddress),
+                          IsSet(row.At(circuit_row::kCompanionAddress))};
+    const rt::Value switch_value = row.At(circuit_row::kSwitch);
+    Sysmem(sysmem::kFiringCircuit) = circuit.name;
+    Sysmem(sysmem::kFiringBranch) = "No branch";
+    Sysmem(sysmem::kFiringResistance) = "No resistance";
+    if (circuit.has_companion) KV_CALLR(circuit.companion);
+    if (ShutDown()) return false;
+    if (StateVar(var::kBranches).Len() > 0 && SwitchedOn(switch_value)) {
+      return BranchWalk(circuit);
+    }
+    return true;
+  }
+
+  bool BranchWalk(const Circuit& circuit) {
+    for (size_t number = 1; number <= StateVar(var::kBranches).Len(); ++number) {
+      const rt::Value& rows = StateVar(var::kBranches);
+      const rt::Value* const owner[] = {&ActiveServer(), &circuit.id};
+      const size_t next = BranchesOfCircuits().Next(rows, owner, number);
+      if (next != number) {
+        if (RestartRequested()) return true;
+        number = next - 1;
+        continue;
+      }
+      const double direction = ActiveServerRow().At(server_row::kFireDirection).number();
+      const rt::Value& row = rows.At(number);
+      if (RowOwnedBy(row, owner) && !VisitBranch(circuit, row, direction)) return false;
+      if (RestartRequested()) return true;
+    }
+    return true;
+  }
+
+  // REQUIRES: `row` belongs to the circuit; read before any code runs.
+  bool VisitBranch(const Circuit& circuit, const rt::Value& row, double direction) {
+    Branch branch{row.At(branch_row::kBranchId), row.At(branch_row::kName), "", false};
+    const rt::Value switch_value = row.At(branch_row::kSwitch);
+    if (circuit.name.is_text() && branch.name.is_text()) {
+      branch.address_prefix = "Circuits\\" + circuit.name.text() + "\\" + branch.name.text() + "\\";
+      branch.prefix_built = true;
+    }
+    Sysmem(sysmem::kFiringBranch) = branch.name;
+    if (StateVar(var::kRes).Len() == 0 || !SwitchedOn(switch_value)) return true;
+    if ((direction == 1 || direction == 3) && !Ascending(circuit, branch)) return false;
+    if (direction == 2 || direction == 3 || direction == 4) return Descending(circuit, branch);
+    return true;
+  }
+
+  bool Ascending(const Circuit& circuit, const Branch& branch) {
+    for (size_t number = 1; number <= StateVar(var::kRes).Len(); ++number) {
+      const rt::Value& rows = StateVar(var::kRes);
+      const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
+      const size_t next = ResistancesOfBranches().Next(rows, owner, number);
+      if (next != number) {
+        if (RestartRequested()) return true;
+        number = next - 1;
+        continue;
+      }
+      const rt::Value& row = rows.At(number);
+      if (RowOwnedBy(row, owner) && !FireAscending(circuit, branch, row)) return false;
+      if (RestartRequested()) return true;
+    }
+    return true;
+  }
+
+  bool FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+    Sysmem(sysmem::kFiringResistance) = row.At(resistance_row::kName);
+    const rt::Value address = ResistanceAddress(circuit, branch, row.At(resistance_row::kName));
+    if (ShutDown()) return false;
+    if (circuit.has_companion) KV_CALLR(circuit.companion);
+    if (ShutDown()) return false;
+    KV_CALLR(address);
+    if (ShutDown()) return false;
+    if (circuit.has_companion) KV_CALLR(circuit.companion);
+    if (ShutDown()) return false;
+    KV_DOEVENTS();
+    return !ShutDown();
+  }
+
+  bool Descending(const Circuit& circuit, const Branch& branch) {
+    for (size_t number = StateVar(var::kRes).Len(); number >= 1; --number) {
+      const rt::Value& rows = StateVar(var::kRes);
+      const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
+      // A row past the end (code run meanwhile replaced the table) is read
+      // as the walk reads it, and raises the bound error.
+      if (number <= rows.Len()) {
+        const size_t previous = ResistancesOfBranches().Previous(rows, owner, number);
+        if (previous != number) {
+          if (RestartRequested() || previous == 0) return true;
+          number = previous + 1;
+          continue;
+        }
+      }
+      const rt::Value& row = rows.At(number);
+      if (RowOwnedBy(row, owner) && !FireDescending(circuit, branch, row)) return false;
+      if (RestartRequested()) return true;
+    }
+    return true;
+  }
+
+  bool FireDescending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+    Sysmem(sysmem::kFiringResistance) = row.At(resistance_row::kName);
+    const rt::Value address = ResistanceAddress(circuit, branch, row.At(resistance_row::kName));
+    if (IsSet(start_resistance_)) KV_CALLR(start_resistance_);
+    KV_CALLR(address);
+    if (circuit.has_companion) KV_CALLR(circuit.companion);
+    KV_DOEVENTS();
+    return !ShutDown();
+  }
+
+  const rt::Value start_resistance_;
+};
+
+}  // namespace
+
+rt::Value KV_FIREON() {
+  const rt::Value start_resistance = ActiveServerRow().At(server_row::kStartResistance);
+  if (IsSet(start_resistance)) KV_CALLR(start_resistance);
+  if (!KV_SYSWORK().logical()) return rt::Value();
+  if (StateVar(var::kCircuits).Len() == 0) return rt::Value();
+  Loop(start_resistance).Run();
+  return rt::Value();
+}
+
+}  // namespace kv
