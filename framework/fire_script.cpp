@@ -87,6 +87,8 @@ void StartScript(std::vector<ScriptStep> steps) {
   Trace().clear();
 }
 
+void SetScriptSteps(std::vector<ScriptStep> steps) { Current().steps = std::move(steps); }
+
 std::vector<std::string>& Trace() {
   static std::vector<std::string> trace;
   return trace;

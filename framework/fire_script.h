@@ -23,6 +23,9 @@ struct ScriptStep {
 // and SWITCHTO(n), which sets KV_AS to n and leaves it so; and forgets the trace, the script and the definitions' context.
 void StartScript(std::vector<ScriptStep> steps = {});
 
+// Replaces the script; calls already counted stay counted.
+void SetScriptSteps(std::vector<ScriptStep> steps);
+
 // What ran, in order. Past kTraceCap entries, T sets every server's shutdown
 // flag and records "CAP", so that a loop that would never end does.
 std::vector<std::string>& Trace();
