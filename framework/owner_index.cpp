@@ -35,6 +35,14 @@ std::optional<OwnerKey> KeyOf(std::span<const rt::Value* const> owner) {
   return key;
 }
 
+std::optional<OwnerKey> WithServer(const std::optional<OwnerKey>& key, const rt::Value& server) {
+  const std::optional<double> number = key ? KeyCell(server) : std::nullopt;
+  if (!number) return std::nullopt;
+  OwnerKey with = *key;
+  with.cells[0] = *number;
+  return with;
+}
+
 size_t OwnerIndex::KeyHash::operator()(const OwnerKey& key) const {
   size_t hash = 0;
   for (double cell : key.cells) hash = hash * 1000003 ^ std::hash<double>()(cell);
@@ -44,34 +52,51 @@ size_t OwnerIndex::KeyHash::operator()(const OwnerKey& key) const {
 OwnerIndex::OwnerIndex(const char* table, int owner_cells)
     : owner_cells_(std::clamp(owner_cells, 1, kMaxOwnerCells)), watch_(table) {}
 
-size_t OwnerIndex::Next(const rt::Value& rows, std::span<const rt::Value* const> owner,
-                        size_t from) {
-  const std::optional<OwnerKey> key = KeyOf(owner);
-  if (!key) return from;
+OwnerIndex::Candidate OwnerIndex::Next(const rt::Value& rows, const std::optional<OwnerKey>& key,
+                                       size_t from) {
+  if (!key) return {from, false};
   CatchUp(rows);
-  size_t next = rows_seen_ + 1;
+  Candidate next{std::max(rows_seen_ + 1, from), false};
   if (const Rows* keyed = RowsOf(*key)) {
-    const auto at = std::lower_bound(keyed->begin(), keyed->end(), from);
-    if (at != keyed->end()) next = *at;
+    const size_t at = FirstAtOrAfter(*keyed, from);
+    if (at != keyed->size()) next = {(*keyed)[at], true};
   }
   const auto aside = std::lower_bound(unkeyed_.begin(), unkeyed_.end(), from);
-  if (aside != unkeyed_.end()) next = std::min(next, *aside);
-  return std::max(next, from);
+  if (aside != unkeyed_.end() && *aside < next.row) next = {*aside, false};
+  return next;
 }
 
-size_t OwnerIndex::Previous(const rt::Value& rows, std::span<const rt::Value* const> owner,
-                            size_t from) {
-  const std::optional<OwnerKey> key = KeyOf(owner);
-  if (!key) return from;
+OwnerIndex::Candidate OwnerIndex::Previous(const rt::Value& rows,
+                                           const std::optional<OwnerKey>& key, size_t from) {
+  if (!key) return {from, false};
   CatchUp(rows);
-  size_t previous = 0;
+  Candidate previous{0, false};
   if (const Rows* keyed = RowsOf(*key)) {
-    const auto past = std::upper_bound(keyed->begin(), keyed->end(), from);
-    if (past != keyed->begin()) previous = *(past - 1);
+    const size_t past = PastLastAtOrBefore(*keyed, from);
+    if (past != 0) previous = {(*keyed)[past - 1], true};
   }
   const auto aside = std::upper_bound(unkeyed_.begin(), unkeyed_.end(), from);
-  if (aside != unkeyed_.begin()) previous = std::max(previous, *(aside - 1));
+  if (aside != unkeyed_.begin() && *(aside - 1) > previous.row) previous = {*(aside - 1), false};
   return previous;
+}
+
+size_t OwnerIndex::FirstAtOrAfter(const Rows& rows, size_t from) {
+  size_t at = next_hint_;
+  if (!(at < rows.size() && rows[at] >= from && (at == 0 || rows[at - 1] < from))) {
+    at = static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), from) - rows.begin());
+  }
+  next_hint_ = at + 1;
+  return at;
+}
+
+size_t OwnerIndex::PastLastAtOrBefore(const Rows& rows, size_t from) {
+  size_t past = previous_hint_;
+  if (!(past >= 1 && past <= rows.size() && rows[past - 1] <= from &&
+        (past == rows.size() || rows[past] > from))) {
+    past = static_cast<size_t>(std::upper_bound(rows.begin(), rows.end(), from) - rows.begin());
+  }
+  previous_hint_ = past == 0 ? 0 : past - 1;
+  return past;
 }
 
 void OwnerIndex::CatchUp(const rt::Value& rows) {

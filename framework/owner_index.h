@@ -50,22 +50,36 @@ struct OwnerKey {
 // number equal to itself (NaN): then no row can be passed over untested.
 std::optional<OwnerKey> KeyOf(std::span<const rt::Value* const> owner);
 
+// `key` with `server` as its first cell: the key of an owner whose ids stay
+// while its server is read anew at every row. Nullopt when either is none.
+std::optional<OwnerKey> WithServer(const std::optional<OwnerKey>& key, const rt::Value& server);
+
 class OwnerIndex {
  public:
   // An index of the framework table `table` (a kv::var constant) by its
   // cells 1 to `owner_cells` (1 to kMaxOwnerCells).
   OwnerIndex(const char* table, int owner_cells);
 
+  // A row that may belong to an owner. `owned`: its owner cells are numbers
+  // equal to the owner's, so it belongs without a test; else it is to be
+  // tested (RowOwnedBy), which may raise on it what a walk would.
+  struct Candidate {
+    size_t row;
+    bool owned;
+  };
+
   // The first row number n >= `from` that may belong to `owner` in `rows`,
   // the array the table holds now; rows.Len() + 1 when no row from `from`
-  // on may. Rows from `from` up to n - 1 do not belong. Without a key for
-  // `owner`, `from` itself.
-  size_t Next(const rt::Value& rows, std::span<const rt::Value* const> owner, size_t from);
+  // on may. Rows from `from` up to n - 1 do not belong. Without a key (the
+  // owner's KeyOf), `from` itself, to be tested. REQUIRES: the key was made
+  // from as many values as the index has owner cells.
+  Candidate Next(const rt::Value& rows, const std::optional<OwnerKey>& key, size_t from);
 
   // The last row number n <= `from` that may belong to `owner`; 0 when none
-  // does. Rows from n + 1 up to `from` do not belong. REQUIRES: `from` is at
-  // most rows.Len(). Without a key for `owner`, `from` itself.
-  size_t Previous(const rt::Value& rows, std::span<const rt::Value* const> owner, size_t from);
+  // does. Rows from n + 1 up to `from` do not belong. Without a key, `from`
+  // itself, to be tested. REQUIRES: as Next, and `from` is at most
+  // rows.Len().
+  Candidate Previous(const rt::Value& rows, const std::optional<OwnerKey>& key, size_t from);
 
  private:
   struct KeyHash {
@@ -77,6 +91,12 @@ class OwnerIndex {
   void Take(const rt::Value& row, size_t number);
   // The rows keyed under `key`, or nullptr.
   const Rows* RowsOf(const OwnerKey& key);
+  // The place in `rows` of the first number >= `from` (rows.size() when
+  // none), and of the last number <= `from` plus one (0 when none): as
+  // std::lower_bound and std::upper_bound, trying first the place next to
+  // the last answer, as a walk asks for one row after another.
+  size_t FirstAtOrAfter(const Rows& rows, size_t from);
+  size_t PastLastAtOrBefore(const Rows& rows, size_t from);
 
   int owner_cells_;
   TableWatch watch_;
@@ -88,6 +108,8 @@ class OwnerIndex {
   bool last_valid_ = false;
   OwnerKey last_key_;
   const Rows* last_rows_ = nullptr;
+  size_t next_hint_ = 0;
+  size_t previous_hint_ = 0;
 };
 
 }  // namespace kv

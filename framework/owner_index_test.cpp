@@ -28,6 +28,16 @@ bool MayBelong(const rt::Value& row, const std::vector<rt::Value>& owner) {
   return true;
 }
 
+// Whether `row`'s owner cells are numbers equal to the owner's.
+bool SurelyOwned(const rt::Value& row, const std::vector<rt::Value>& owner) {
+  if (!row.is_array() || row.Len() < owner.size()) return false;
+  for (size_t cell = 0; cell < owner.size(); ++cell) {
+    const rt::Value& value = row.At(cell + 1);
+    if (!value.is_number() || value.number() != owner[cell].number()) return false;
+  }
+  return true;
+}
+
 bool Keyed(const std::vector<rt::Value>& owner) {
   for (const rt::Value& value : owner) {
     if (!value.is_number() || std::isnan(value.number())) return false;
@@ -122,11 +132,18 @@ TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) 
           for (const rt::Value& value : owner) pointers.push_back(&value);
           const size_t length = rows.Len();
           const size_t from = 1 + Pick(length + 1);
-          ASSERT_EQ(index.Next(rows, pointers, from), PlainNext(rows, owner, from))
+          const std::optional<OwnerKey> key = Pick(2) == 0
+                                                  ? KeyOf(pointers)
+                                                  : WithServer(KeyOf(pointers), owner[0]);
+          const OwnerIndex::Candidate next = index.Next(rows, key, from);
+          ASSERT_EQ(next.row, PlainNext(rows, owner, from))
               << table << " step " << step << " from " << from;
+          ASSERT_TRUE(!next.owned || SurelyOwned(rows.At(next.row), owner));
           if (from <= length) {
-            ASSERT_EQ(index.Previous(rows, pointers, from), PlainPrevious(rows, owner, from))
+            const OwnerIndex::Candidate previous = index.Previous(rows, key, from);
+            ASSERT_EQ(previous.row, PlainPrevious(rows, owner, from))
                 << table << " step " << step << " from " << from;
+            ASSERT_TRUE(!previous.owned || SurelyOwned(rows.At(previous.row), owner));
           }
         }
       }

@@ -34,9 +34,30 @@ OwnerIndex& ResistancesOfBranches() {
 
 const rt::Value& ActiveServer() { return StateVar(var::kActiveServer); }
 
+// Stands for the server in an owner key whose server is put in later.
+const rt::Value* NoServer() {
+  static const rt::Value zero(0);
+  return &zero;
+}
+
 bool ShutDown() { return ActiveServerRow().At(server_row::kShutdown).logical(); }
 
 bool RestartRequested() { return ActiveServerRow().At(server_row::kRestart).logical(); }
+
+// KV_DOEVENTS returns at once, running nothing, on an empty idle list.
+bool IdleListEmpty() {
+  const rt::Value& idle = StateVar(var::kIdle);
+  return idle.is_array() && idle.Len() == 0;
+}
+
+// The shutdown test and, when it passes, the restart test that follows it
+// with nothing run in between, reading the active server's row once.
+enum class Flag { kNone, kShutDown, kRestart };
+Flag ShutDownThenRestart() {
+  const rt::Value& server = ActiveServerRow();
+  if (server.At(server_row::kShutdown).logical()) return Flag::kShutDown;
+  return server.At(server_row::kRestart).logical() ? Flag::kRestart : Flag::kNone;
+}
 
 bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
 
@@ -69,20 +90,6 @@ struct Branch {
   std::string address_prefix;  // "Circuits\c\b\", when both names are texts
   bool prefix_built;
 };
-
-// "Circuits\" + circuit + "\" + branch + "\" + resistance, the names as
-// stored.
-rt::Value ResistanceAddress(const Circuit& circuit, const Branch& branch,
-                            const rt::Value& resistance) {
-  if (branch.prefix_built && resistance.is_text()) {
-    return branch.address_prefix + resistance.text();
-  }
-  rt::Value address = Plus("Circuits\\", circuit.name);
-  address = Plus(address, "\\");
-  address = Plus(address, branch.name);
-  address = Plus(address, "\\");
-  return Plus(address, resistance);
-}
 
 // The poll, with the user's work area noted in KV_SYSMEM while it runs and
 // selected again after it.
@@ -152,18 +159,23 @@ class Loop {
   }
 
   bool BranchWalk(const Circuit& circuit) {
+    const rt::Value* const ids[] = {NoServer(), &circuit.id};
+    const std::optional<OwnerKey> ids_key = KeyOf(ids);
     for (size_t number = 1; number <= StateVar(var::kBranches).Len(); ++number) {
       const rt::Value& rows = StateVar(var::kBranches);
       const rt::Value* const owner[] = {&ActiveServer(), &circuit.id};
-      const size_t next = BranchesOfCircuits().Next(rows, owner, number);
-      if (next != number) {
+      const OwnerIndex::Candidate next =
+          BranchesOfCircuits().Next(rows, WithServer(ids_key, *owner[0]), number);
+      if (next.row != number) {
         if (RestartRequested()) return true;
-        number = next - 1;
+        number = next.row - 1;
         continue;
       }
       const double direction = ActiveServerRow().At(server_row::kFireDirection).number();
       const rt::Value& row = rows.At(number);
-      if (RowOwnedBy(row, owner) && !VisitBranch(circuit, row, direction)) return false;
+      if ((next.owned || RowOwnedBy(row, owner)) && !VisitBranch(circuit, row, direction)) {
+        return false;
+      }
       if (RestartRequested()) return true;
     }
     return true;
@@ -185,68 +197,137 @@ class Loop {
   }
 
   bool Ascending(const Circuit& circuit, const Branch& branch) {
-    for (size_t number = 1; number <= StateVar(var::kRes).Len(); ++number) {
+    // True while the flags read by the last tests still hold: nothing, not
+    // even an error, has run since.
+    bool flags_fresh = false;
+    const std::optional<OwnerKey> ids_key = IdsKey(circuit, branch);
+    for (size_t number = 1;; ++number) {
       const rt::Value& rows = StateVar(var::kRes);
+      if (number > rows.Len()) break;
       const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
-      const size_t next = ResistancesOfBranches().Next(rows, owner, number);
-      if (next != number) {
+      const OwnerIndex::Candidate next =
+          ResistancesOfBranches().Next(rows, WithServer(ids_key, *owner[0]), number);
+      if (next.row != number) {
         if (RestartRequested()) return true;
-        number = next - 1;
+        number = next.row - 1;
         continue;
       }
       const rt::Value& row = rows.At(number);
-      if (RowOwnedBy(row, owner) && !FireAscending(circuit, branch, row)) return false;
-      if (RestartRequested()) return true;
+      if (!next.owned) flags_fresh = false;  // the test may raise errors
+      if (next.owned || RowOwnedBy(row, owner)) {
+        const Flag flag = FireAscending(circuit, branch, row, flags_fresh);
+        if (flag == Flag::kShutDown) return false;
+        if (flag == Flag::kRestart) return true;
+        flags_fresh = true;
+      } else if (RestartRequested()) {
+        return true;
+      }
     }
     return true;
   }
 
-  bool FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
-    Sysmem(sysmem::kFiringResistance) = row.At(resistance_row::kName);
-    const rt::Value address = ResistanceAddress(circuit, branch, row.At(resistance_row::kName));
-    if (ShutDown()) return false;
-    if (circuit.has_companion) KV_CALLR(circuit.companion);
-    if (ShutDown()) return false;
-    KV_CALLR(address);
-    if (ShutDown()) return false;
-    if (circuit.has_companion) KV_CALLR(circuit.companion);
-    if (ShutDown()) return false;
-    KV_DOEVENTS();
-    return !ShutDown();
+  // Fires one resistance and answers the shutdown and restart tests after
+  // it. A test that would read what the test before it read, nothing having
+  // run in between, is left out: the first when `flags_fresh` and the names
+  // are texts, those after a companion that is not set, and the one before
+  // an empty idle list, which runs nothing.
+  Flag FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
+                     bool flags_fresh) {
+    TakeResistance(circuit, branch, row);
+    if (!(flags_fresh && names_are_texts_) && ShutDown()) return Flag::kShutDown;
+    if (circuit.has_companion) {
+      KV_CALLR(circuit.companion);
+      if (ShutDown()) return Flag::kShutDown;
+    }
+    RunResistance();
+    if (circuit.has_companion) {
+      if (ShutDown()) return Flag::kShutDown;
+      KV_CALLR(circuit.companion);
+    }
+    if (!IdleListEmpty()) {
+      if (ShutDown()) return Flag::kShutDown;
+      KV_DOEVENTS();
+    }
+    return ShutDownThenRestart();
   }
 
   bool Descending(const Circuit& circuit, const Branch& branch) {
+    const std::optional<OwnerKey> ids_key = IdsKey(circuit, branch);
     for (size_t number = StateVar(var::kRes).Len(); number >= 1; --number) {
       const rt::Value& rows = StateVar(var::kRes);
       const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
       // A row past the end (code run meanwhile replaced the table) is read
       // as the walk reads it, and raises the bound error.
+      OwnerIndex::Candidate previous{number, false};
       if (number <= rows.Len()) {
-        const size_t previous = ResistancesOfBranches().Previous(rows, owner, number);
-        if (previous != number) {
-          if (RestartRequested() || previous == 0) return true;
-          number = previous + 1;
+        previous = ResistancesOfBranches().Previous(rows, WithServer(ids_key, *owner[0]), number);
+        if (previous.row != number) {
+          if (RestartRequested() || previous.row == 0) return true;
+          number = previous.row + 1;
           continue;
         }
       }
       const rt::Value& row = rows.At(number);
-      if (RowOwnedBy(row, owner) && !FireDescending(circuit, branch, row)) return false;
-      if (RestartRequested()) return true;
+      if (previous.owned || RowOwnedBy(row, owner)) {
+        FireDescending(circuit, branch, row);
+        const Flag flag = ShutDownThenRestart();
+        if (flag == Flag::kShutDown) return false;
+        if (flag == Flag::kRestart) return true;
+      } else if (RestartRequested()) {
+        return true;
+      }
     }
     return true;
   }
 
-  bool FireDescending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
-    Sysmem(sysmem::kFiringResistance) = row.At(resistance_row::kName);
-    const rt::Value address = ResistanceAddress(circuit, branch, row.At(resistance_row::kName));
+  // Up to the idle list; the shutdown test after it is the caller's.
+  void FireDescending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+    TakeResistance(circuit, branch, row);
     if (IsSet(start_resistance_)) KV_CALLR(start_resistance_);
-    KV_CALLR(address);
+    RunResistance();
     if (circuit.has_companion) KV_CALLR(circuit.companion);
-    KV_DOEVENTS();
-    return !ShutDown();
+    if (!IdleListEmpty()) KV_DOEVENTS();
+  }
+
+  // The key of a resistance's owner but its server, read at every row.
+  static std::optional<OwnerKey> IdsKey(const Circuit& circuit, const Branch& branch) {
+    const rt::Value* const ids[] = {NoServer(), &circuit.id, &branch.id};
+    return KeyOf(ids);
+  }
+
+  // Puts the name of the resistance `row` in KV_SYSMEM cell 22 and makes
+  // its address, "Circuits\" + circuit + "\" + branch + "\" + resistance,
+  // the names as stored: in address_ when they are texts, else as the run
+  // time adds values, raising its argument error, in odd_address_.
+  void TakeResistance(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+    const rt::Value& name = row.At(resistance_row::kName);
+    Sysmem(sysmem::kFiringResistance) = name;
+    names_are_texts_ = branch.prefix_built && name.is_text();
+    if (names_are_texts_) {
+      address_.assign(branch.address_prefix);
+      address_ += name.text();
+      return;
+    }
+    rt::Value address = Plus("Circuits\\", circuit.name);
+    address = Plus(address, "\\");
+    address = Plus(address, branch.name);
+    address = Plus(address, "\\");
+    odd_address_ = Plus(address, name);
+  }
+
+  void RunResistance() {
+    if (names_are_texts_) {
+      CallAddress(address_);
+    } else {
+      KV_CALLR(odd_address_);
+    }
   }
 
   const rt::Value start_resistance_;
+  // The resistance being fired: its address, reused from one to the next.
+  bool names_are_texts_ = false;
+  std::string address_;
+  rt::Value odd_address_;
 };
 
 }  // namespace

@@ -125,6 +125,20 @@ void PlainFireon() {
   }
 }
 
+// Stands in for the level-2 poll, made once per pass: it marks the pass in
+// the trace and ends, by shutting every server down, a loop that nothing
+// else would end.
+int polls = 0;
+void PassMark() {
+  testing::Trace().push_back("poll");
+  if (++polls == 300) {
+    testing::Trace().push_back("CAP");
+    for (const rt::Value& row : StateVar(var::kServers).Elements()) {
+      row.Set(server_row::kShutdown, true);
+    }
+  }
+}
+
 // NESTED() starts the loop under test again from inside the loop.
 void (*loop_under_test)() = PlainFireon;
 rt::Value Nested(rt::Args) {
@@ -164,9 +178,7 @@ class RunLoopWalkTest : public FrameworkTest {
       }
     }
     testing::Do("SWITCHTO(" + std::to_string(1 + pick(servers)) + ")");
-    // Code that runs in every pass, so that the trace's cap ends a loop
-    // that nothing else would end.
-    testing::Idle("tick");
+    if (pick(2) == 0) testing::Idle("tick");
     if (pick(2) == 0) testing::Start(label("s"));
     if (labels.empty()) return;
     const std::vector<std::string> texts = {
@@ -184,7 +196,7 @@ class RunLoopWalkTest : public FrameworkTest {
           {labels[static_cast<size_t>(pick(static_cast<int>(labels.size())))], call, text});
     }
     const std::string& last = labels[static_cast<size_t>(pick(static_cast<int>(labels.size())))];
-    steps.push_back({pick(2) == 0 ? last : "tick", 3 + pick(20), "KV_SHUTDOWN()"});
+    steps.push_back({pick(3) == 0 ? "tick" : last, 3 + pick(20), "KV_SHUTDOWN()"});
     testing::SetScriptSteps(std::move(steps));
   }
 
@@ -196,8 +208,12 @@ class RunLoopWalkTest : public FrameworkTest {
     KV_ON();
     testing::StartScript();
     Define(seed);
+    Sysmem(sysmem::kServerLevel) = 2;
+    const LevelTwoPoll previous = SetLevelTwoPoll(PassMark);
+    polls = 0;
     loop_under_test = loop;
     loop();
+    SetLevelTwoPoll(previous);
     std::string result;
     for (const std::string& entry : testing::Trace()) result += entry + " ";
     for (size_t error = errors_before; error < hook_.errors().size(); ++error) {
@@ -223,7 +239,7 @@ TEST_F(RunLoopWalkTest, KvFireonRunsWhatThePlainWalkRuns) {
     ASSERT_EQ(indexed, plain) << "seed " << seed;
     if (plain.find("CAP") == std::string::npos) ++ended_by_the_program;
   }
-  EXPECT_GT(ended_by_the_program, 200);
+  EXPECT_GT(ended_by_the_program, 120);
 }
 
 }  // namespace
