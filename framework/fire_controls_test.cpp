@@ -135,8 +135,8 @@ TEST_F(FireControlsTest, WithNothingSelectedTheSettersChangeNothingAndTheGetters
 
   const std::string circuits = Table(var::kCircuits);
   const std::string branches = Table(var::kBranches);
-  for (const char* call : {"KV_SMSON()", "KV_SMSOFF()", "KV_SMRES('x')", "KV_SSON()",
-                           "KV_SSOFF()", "KV_SPARALLEL(9)"}) {
+  for (const char* call : {"KV_SMSON()", "KV_SMSOFF()", "KV_SMRES('x')", "KV_SSON()", "KV_SSOFF()",
+                           "KV_SPARALLEL(9)"}) {
     EXPECT_TRUE(Run(call).is_empty()) << call;
   }
   EXPECT_EQ(Table(var::kCircuits), circuits);

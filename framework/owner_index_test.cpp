@@ -132,9 +132,8 @@ TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) 
           for (const rt::Value& value : owner) pointers.push_back(&value);
           const size_t length = rows.Len();
           const size_t from = 1 + Pick(length + 1);
-          const std::optional<OwnerKey> key = Pick(2) == 0
-                                                  ? KeyOf(pointers)
-                                                  : WithServer(KeyOf(pointers), owner[0]);
+          const std::optional<OwnerKey> key =
+              Pick(2) == 0 ? KeyOf(pointers) : WithServer(KeyOf(pointers), owner[0]);
           const OwnerIndex::Candidate next = index.Next(rows, key, from);
           ASSERT_EQ(next.row, PlainNext(rows, owner, from))
               << table << " step " << step << " from " << from;

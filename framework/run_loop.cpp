@@ -70,8 +70,8 @@ bool SwitchedOn(const rt::Value& value) {
 // raises the argument error, and the sum is then the hook's answer.
 rt::Value Plus(const rt::Value& text, const rt::Value& name) {
   if (text.is_text() && name.is_text()) return text.text() + name.text();
-  return rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error",
-                                      "+", {text, name}));
+  return rt::RaiseError(
+      rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {text, name}));
 }
 
 // The cells of a circuit row that one visit works with.

@@ -152,7 +152,9 @@ class RunLoopWalkTest : public FrameworkTest {
   // Defines a random program from `seed` and scripts its code.
   static void Define(unsigned seed) {
     std::mt19937 random(seed);
-    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto pick = [&](int below) {
+      return std::uniform_int_distribution<int>(0, below - 1)(random);
+    };
     const char* kSwitches[] = {"ON", "OFF", " on ", "", "Online"};
     std::vector<std::string> labels;
     const auto label = [&](const char* kind) {
@@ -166,7 +168,9 @@ class RunLoopWalkTest : public FrameworkTest {
       testing::Do("SWITCHTO(" + std::to_string(1 + pick(servers)) + ")");
       const std::string name = std::to_string(pick(4));
       switch (pick(6)) {
-        case 0: testing::Circuit("C" + name, kSwitches[pick(5)], pick(3) == 0 ? label("c") : ""); break;
+        case 0:
+          testing::Circuit("C" + name, kSwitches[pick(5)], pick(3) == 0 ? label("c") : "");
+          break;
         case 1: testing::Branch("B" + name, kSwitches[pick(5)]); break;
         case 2:
         case 3: testing::Resistance("R" + name, pick(8) == 0 ? "" : label("r")); break;
@@ -181,22 +185,23 @@ class RunLoopWalkTest : public FrameworkTest {
     if (pick(2) == 0) testing::Idle("tick");
     if (pick(2) == 0) testing::Start(label("s"));
     if (labels.empty()) return;
-    const std::vector<std::string> texts = {
-        "KV_RESTART()", "KV_SHUTDOWN()", "SWITCHTO(" + std::to_string(1 + pick(servers)) + ")",
-        "KV_SDDU()", "KV_SDUP()", "KV_SDDOWN()", "KV_SDUD()", "KV_NRESIS('R1')",
-        "KV_NEWBRANCH('B1')", "KV_BSWITCH('ON')", "KV_WCIRCUIT('C1')", "KV_SMSOFF()",
-        "KV_SMSON()", "KV_WBRANCH('B0')", "KV_SSON()", "KV_SSOFF()", "NESTED()"};
+    const auto any = [&](const std::vector<std::string>& items) -> const std::string& {
+      return items[static_cast<size_t>(pick(static_cast<int>(items.size())))];
+    };
+    std::vector<std::string> texts = {
+        "KV_RESTART()",     "KV_SHUTDOWN()",     "KV_SDDU()",       "KV_SDUP()",
+        "KV_SDDOWN()",      "KV_SDUD()",         "KV_NRESIS('R1')", "KV_NEWBRANCH('B1')",
+        "KV_BSWITCH('ON')", "KV_WCIRCUIT('C1')", "KV_SMSOFF()",     "KV_SMSON()",
+        "KV_WBRANCH('B0')", "KV_SSON()",         "KV_SSOFF()",      "NESTED()"};
+    texts.push_back("SWITCHTO(" + std::to_string(1 + pick(servers)) + ")");
     std::vector<ScriptStep> steps;
     const int count = 2 + pick(10);
     for (int step = 0; step < count; ++step) {
-      const std::string& text = texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))];
+      const std::string& text = any(texts);
       // A loop started again on every call would nest without end.
-      const int call = text == "NESTED()" ? 1 + pick(5) : pick(6);
-      steps.push_back(
-          {labels[static_cast<size_t>(pick(static_cast<int>(labels.size())))], call, text});
+      steps.push_back({any(labels), text == "NESTED()" ? 1 + pick(5) : pick(6), text});
     }
-    const std::string& last = labels[static_cast<size_t>(pick(static_cast<int>(labels.size())))];
-    steps.push_back({pick(3) == 0 ? "tick" : last, 3 + pick(20), "KV_SHUTDOWN()"});
+    steps.push_back({pick(3) == 0 ? "tick" : any(labels), 3 + pick(20), "KV_SHUTDOWN()"});
     testing::SetScriptSteps(std::move(steps));
   }
 

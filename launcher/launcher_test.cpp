@@ -329,7 +329,7 @@ TEST_F(LauncherTest, StartServerRunsTheLoopOnMainsStateWithTheMessageDrainInEver
   EXPECT_EQ(passes, 3);
   EXPECT_EQ(kit_.CallsOf("ProcessMessages").size(), 3u);
   EXPECT_TRUE(kit_.CallsOf("CreateMainWindow").empty());  // the circuit "Main" is off
-  EXPECT_EQ(Rows(kv::var::kNets), 0);                    // a slave joins no net when none is current
+  EXPECT_EQ(Rows(kv::var::kNets), 0);  // a slave joins no net while none is current
   const rt::Value& sysmem = rt::Variable(kv::var::kSysmem);
   EXPECT_EQ(sysmem.At(kv::sysmem::kFiringCircuit).text(), "Main");
   EXPECT_EQ(sysmem.At(kv::sysmem::kFiringBranch).text(), "No branch");

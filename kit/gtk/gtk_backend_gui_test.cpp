@@ -1,9 +1,8 @@
 // The GTK backend's message drain against a real X server: it dispatches
 // what is waiting and returns as soon as nothing is, never waiting for more.
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
