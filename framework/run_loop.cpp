@@ -40,9 +40,29 @@ const rt::Value* NoServer() {
   return &zero;
 }
 
-bool ShutDown() { return ActiveServerRow().At(server_row::kShutdown).logical(); }
+// The active server's row, or nullptr after the bound error when KV_AS
+// names no row of KV_SERVERS (code the loop ran may have set it so).
+const rt::Value* ActiveRow() {
+  const rt::Value& servers = StateVar(var::kServers);
+  const size_t active = ToIndex(ActiveServer());
+  if (active == 0 || active > servers.Len()) {
+    servers.At(active);  // raises the bound error
+    return nullptr;
+  }
+  return &servers.At(active);
+}
 
-bool RestartRequested() { return ActiveServerRow().At(server_row::kRestart).logical(); }
+// A shutdown test without a server's flag to read ends the loop, which
+// would otherwise test on for ever.
+bool ShutDown() {
+  const rt::Value* server = ActiveRow();
+  return server == nullptr || server->At(server_row::kShutdown).logical();
+}
+
+bool RestartRequested() {
+  const rt::Value* server = ActiveRow();
+  return server != nullptr && server->At(server_row::kRestart).logical();
+}
 
 // KV_DOEVENTS returns at once, running nothing, on an empty idle list.
 bool IdleListEmpty() {
@@ -54,9 +74,9 @@ bool IdleListEmpty() {
 // with nothing run in between, reading the active server's row once.
 enum class Flag { kNone, kShutDown, kRestart };
 Flag ShutDownThenRestart() {
-  const rt::Value& server = ActiveServerRow();
-  if (server.At(server_row::kShutdown).logical()) return Flag::kShutDown;
-  return server.At(server_row::kRestart).logical() ? Flag::kRestart : Flag::kNone;
+  const rt::Value* server = ActiveRow();
+  if (server == nullptr || server->At(server_row::kShutdown).logical()) return Flag::kShutDown;
+  return server->At(server_row::kRestart).logical() ? Flag::kRestart : Flag::kNone;
 }
 
 bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
@@ -131,9 +151,8 @@ class Loop {
     for (size_t number = 1; number <= StateVar(var::kCircuits).Len(); ++number) {
       const rt::Value& row = StateVar(var::kCircuits).At(number);
       if (OfServer(row, &ActiveServer()) && !VisitCircuit(row)) return false;
-      rt::Value& restart = ActiveServerRow().At(server_row::kRestart);
-      if (restart.logical()) {
-        restart = false;
+      if (RestartRequested()) {
+        ActiveServerRow().At(server_row::kRestart) = false;
         number = 0;  // on with row 1
       }
     }
@@ -171,7 +190,8 @@ class Loop {
         number = next.row - 1;
         continue;
       }
-      const double direction = ActiveServerRow().At(server_row::kFireDirection).number();
+      const rt::Value* server = ActiveRow();
+      const double direction = server ? server->At(server_row::kFireDirection).number() : 0;
       const rt::Value& row = rows.At(number);
       if ((next.owned || RowOwnedBy(row, owner)) && !VisitBranch(circuit, row, direction)) {
         return false;
@@ -333,7 +353,9 @@ class Loop {
 }  // namespace
 
 rt::Value KV_FIREON() {
-  const rt::Value start_resistance = ActiveServerRow().At(server_row::kStartResistance);
+  const rt::Value* server = ActiveRow();
+  if (server == nullptr) return rt::Value();
+  const rt::Value start_resistance = server->At(server_row::kStartResistance);
   if (IsSet(start_resistance)) KV_CALLR(start_resistance);
   if (!KV_SYSWORK().logical()) return rt::Value();
   if (StateVar(var::kCircuits).Len() == 0) return rt::Value();

@@ -44,7 +44,10 @@ namespace kv {
 // the resistance, the companion, KV_DOEVENTS, a shutdown test. After every
 // row of either pass a set restart flag ends the pass.
 //
-// A shutdown test that finds the flag set returns at once. Every row test
+// A shutdown test that finds the flag set returns at once; so does one that
+// finds no active server (KV_AS names no row of KV_SERVERS), after raising
+// the bound error, as KV_FIREON itself does then before anything runs.
+// Every row test
 // and flag test reads KV_AS at that moment: code that leaves another server
 // active turns the rest of the loop to that server. The loop's copies are
 // the start resistance and the cells of the row being visited. It catches

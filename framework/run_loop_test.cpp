@@ -326,6 +326,17 @@ TEST_F(RunLoopTest, OnceShutDownALaterLoopRunsItsStartResistanceAndOnePassToTheF
   EXPECT_EQ(Trace(), OnServer1({"start2", "comp"}));  // the shut-down server's idle entry skips
 }
 
+TEST_F(RunLoopTest, WithoutAnActiveServerTheLoopRaisesTheBoundErrorAndReturns) {
+  testing::StartScript({{"r1", 1, "SWITCHTO(9)"}});
+  EXPECT_TRUE(Run("KV_FIREON()").is_empty());  // no server yet
+  EXPECT_EQ(OnlyError(), "2/1132");
+  hook_.clear();
+  OneBranch(2);
+  Run("KV_FIREON()");
+  EXPECT_EQ(Trace(), OnServer1({"idle", "comp", "comp", "r1"}));
+  EXPECT_EQ(OnlyError(), "2/1132");  // at the shutdown test after the resistance
+}
+
 // What the level-2 poll saw and did.
 struct PollSeen {
   int polls = 0;
