@@ -10,16 +10,19 @@
 #include "framework/dotted_walk.h"
 #include "framework/electron_domain.h"
 #include "framework/electron_stack.h"
+#include "framework/fire_controls.h"
 #include "framework/id_lists.h"
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
 #include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
+#include "framework/message_poll.h"
 #include "framework/messaging_noops.h"
 #include "framework/messaging_receiving.h"
 #include "framework/messaging_sends.h"
 #include "framework/nets.h"
 #include "framework/registry.h"
+#include "framework/run_loop.h"
 #include "framework/selection.h"
 #include "framework/server_level.h"
 #include "framework/servers.h"
@@ -254,6 +257,35 @@ void RegisterFrameworkProcedures() {
       {"KV_HOOP2", OneArgument<KV_HOOP2>},
       {"KV_HOOP3", OneArgument<KV_HOOP3>},
       {"KV_CASMETHOD", NoArguments<KV_CASMETHOD>},
+      // The run loop, its firing controls and the message poll it makes.
+      {"KV_FIREON", NoArguments<KV_FIREON>},
+      {"KV_CVSER", NoArguments<KV_CVSER>},
+      {"KV_SHUTDOWN", NoArguments<KV_SHUTDOWN>},
+      {"KV_RESTART", NoArguments<KV_RESTART>},
+      {"KV_SDDOWN", NoArguments<KV_SDDOWN>},
+      {"KV_SDUP", NoArguments<KV_SDUP>},
+      {"KV_SDDU", NoArguments<KV_SDDU>},
+      {"KV_SDUD", NoArguments<KV_SDUD>},
+      {"KV_SMSR", OneArgument<KV_SMSR>},
+      {"KV_WCIRCUIT", OneArgument<KV_WCIRCUIT>},
+      {"KV_EWCIRCUIT", NoArguments<KV_EWCIRCUIT>},
+      {"KV_SMRES", OneArgument<KV_SMRES>},
+      {"KV_SMSON", NoArguments<KV_SMSON>},
+      {"KV_SMSOFF", NoArguments<KV_SMSOFF>},
+      {"KV_WBRANCH", OneArgument<KV_WBRANCH>},
+      {"KV_EWBRANCH", NoArguments<KV_EWBRANCH>},
+      {"KV_SSON", NoArguments<KV_SSON>},
+      {"KV_SSOFF", NoArguments<KV_SSOFF>},
+      {"KV_SPARALLEL", OneArgument<KV_SPARALLEL>},
+      {"KV_GBSS", NoArguments<KV_GBSS>},
+      {"KV_GPARALLEL", NoArguments<KV_GPARALLEL>},
+      {"KV_GACIRCUIT", NoArguments<KV_GACIRCUIT>},
+      {"KV_GABRANCH", NoArguments<KV_GABRANCH>},
+      {"KV_GARES", NoArguments<KV_GARES>},
+      {"KV_MEFIREON", NoArguments<KV_MEFIREON>},
+      {"KV_REPSTART", NoArguments<KV_REPSTART>},
+      {"KV_REPEND", NoArguments<KV_REPEND>},
+      {"KV_SIC", OneArgument<KV_SIC>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }

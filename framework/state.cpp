@@ -69,24 +69,23 @@ rt::Value KV_ON() {
 }
 
 rt::Value& StateVar(const char* name) {
-  // Open addressing by the name's address, each name keeping its own slot so
-  // that names used in turn do not push each other out; a slot's value is
-  // good while the variable set has not changed since it was filled.
+  // Open addressing by the name's address, each name in a slot of its own
+  // (names that shared a slot would push each other out on every call); a
+  // slot is good while the variable set has not changed since it was filled.
   struct Slot {
     const char* name = nullptr;
     rt::Value* value = nullptr;
     uint64_t version = 0;
   };
-  constexpr size_t kSlots = 128;  // a power of two, well above the names in use
+  constexpr size_t kSlots = 128;  // well above the framework's variables
   static Slot slots[kSlots];
   const uintptr_t address = reinterpret_cast<uintptr_t>(name);
-  size_t index = (address ^ address >> 7) % kSlots;
-  for (size_t probes = 1; slots[index].name != nullptr && slots[index].name != name &&
-                          probes < kSlots;
-       ++probes) {
-    index = (index + 1) % kSlots;
+  size_t at = (address ^ address >> 7) % kSlots;
+  for (size_t probes = 1; slots[at].name != nullptr && slots[at].name != name; ++probes) {
+    if (probes == kSlots) return rt::Variable(name);  // every slot taken: looked up by name
+    at = (at + 1) % kSlots;
   }
-  Slot& slot = slots[index];
+  Slot& slot = slots[at];
   const uint64_t version = rt::VariablesVersion();
   if (slot.name == name && slot.version == version) return *slot.value;
   rt::Value* found = rt::FindVariable(name);

@@ -165,6 +165,19 @@ TEST_F(Win32BackendTest, ButtonIsOwnerDrawnAndCallsItsAction) {
   EXPECT_EQ(g_clicks, 1);
 }
 
+TEST_F(Win32BackendTest, DrainDispatchesWhatIsPostedAndReturnsOnAnEmptyQueue) {
+  PROCESSMESSAGES();
+  g_clicks = 0;
+  PostMessageW(Control(4), BM_CLICK, 0, 0);
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+  PROCESSMESSAGES();
+  EXPECT_EQ(g_clicks, 1);
+  MSG left;
+  EXPECT_FALSE(PeekMessageW(&left, nullptr, 0, 0, PM_NOREMOVE | PM_QS_POSTMESSAGE));
+  for (int i = 0; i < 100; ++i) PROCESSMESSAGES();  // nothing waiting: returns at once
+  EXPECT_EQ(g_clicks, 1);
+}
+
 TEST_F(Win32BackendTest, TooltipsAreAttachedIncludingAnEmptyOne) {
   HWND tooltips = static_cast<HWND>(GetPropW(Control(0), L"OrbentaTooltips"));
   ASSERT_NE(tooltips, nullptr);
