@@ -33,7 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 10;
+constexpr int kRounds = 20;
 
 // How long a program is given to draw its window before its memory is read.
 constexpr std::chrono::milliseconds kSettle{300};
