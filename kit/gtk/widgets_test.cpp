@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -234,6 +235,31 @@ TEST_F(GtkPiecesTest, WithoutAWindowManagerTheClientIsTheWholeOuterSize) {
     EXPECT_EQ(gtk_widget_get_allocated_height(area), 398);
     gtk_widget_destroy(window);
   }
+}
+
+// A window manager that tells its frame only once the window is shown: the
+// frame is set on the window here as a manager would set it.
+TEST_F(GtkPiecesTest, AFrameToldLateShrinksTheClientOnce) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* area = NewClientArea({255, 255, 255}, {483, 359});
+  gtk_container_add(GTK_CONTAINER(window), area);
+  SetOuterSize(window, area, {499, 398}, false);
+  gtk_widget_show_all(window);
+  Pump(50);
+  auto tell_frame = [&](std::array<long, 4> sides) {
+    gdk_property_change(gtk_widget_get_window(window),
+                        gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                        gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(sides.data()), 4);
+    Pump(100);
+  };
+  tell_frame({1, 1, 20, 5});
+  EXPECT_EQ(gtk_widget_get_allocated_width(area), 497);
+  EXPECT_EQ(gtk_widget_get_allocated_height(area), 373);
+  EXPECT_EQ(OuterSize(window), (Size{499, 398}));
+  tell_frame({0, 0, 0, 0});
+  EXPECT_EQ(gtk_widget_get_allocated_height(area), 373) << "fitted once only";
+  gtk_widget_destroy(window);
 }
 
 TEST_F(GtkPiecesTest, AnimatedCursorPlaysItsFrames) {
