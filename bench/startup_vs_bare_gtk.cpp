@@ -181,9 +181,10 @@ int main() {
     }
   }
 
-  std::printf("%-10s %22s %22s\n", "program", "start-up ms min/median", "resident MiB min/median");
+  std::printf("%-10s %23s %25s\n", "program", "start-up ms: min median",
+              "resident MiB: min median");
   for (const Program& program : programs) {
-    std::printf("%-10s %11.1f %10.1f %12.2f %10.2f\n", program.name,
+    std::printf("%-10s %16.1f %6.1f %18.2f %6.2f\n", program.name,
                 Least(program.milliseconds_to_map), Median(program.milliseconds_to_map),
                 Least(program.resident_mebibytes), Median(program.resident_mebibytes));
   }
