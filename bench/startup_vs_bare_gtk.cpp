@@ -52,6 +52,10 @@ class XServer {
     pid_ = fork();
     if (pid_ == 0) {
       close(pipe_fds[0]);
+      // Its notes on display numbers already taken would run into the table.
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
       const std::string fd = std::to_string(pipe_fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
              "tcp", static_cast<char*>(nullptr));
