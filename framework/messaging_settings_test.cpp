@@ -188,9 +188,15 @@ TEST_F(MessagingTest, TheOperationsThatDoNothingChangeNothing) {
 }
 
 // Records each seam call in Calls(), with the level cells as they stand.
+// Starts and ends with no seam set.
 class LevelTest : public MessagingTest {
  protected:
-  ~LevelTest() override {
+  LevelTest() {
+    Run("KV_GVSL()");  // the framework's procedures registered, with their seams
+    ClearSeams();
+  }
+  ~LevelTest() override { ClearSeams(); }
+  static void ClearSeams() {
     SetLevelTwoConnect(nullptr);
     SetLevelTwoVeto(nullptr);
     SetLevelTwoData(nullptr);

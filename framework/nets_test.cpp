@@ -186,9 +186,9 @@ TEST_F(NetsTest, StartFunctionThatIsNoBareProcedureNameRaisesItsError) {
 TEST_F(NetsTest, StartFunctionThatCreatesAServerReturnsWithTheNetworkServerActive) {
   testing::SetBody("OTHER", {"KV_NEWSERVER('Member', 'Slave', '7')", "KV_SYSWORK()"});
   Run("KV_SETDS('OTHER')");
-  Run("KV_SETCS('QELMIX5')");
+  Run("KV_SETCS('ANOTHER')");
   Start("hub", "NETWORK", "0");
-  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "QELMIX5()@1"}));
+  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "ANOTHER()@1"}));
   EXPECT_EQ(Var(var::kActiveServer).number(), 1);
   EXPECT_EQ(Var(var::kServers).Len(), 2u);
   EXPECT_EQ(Nets(), "{{'HUB',0,{{'HUB',5,'0'},{'MEMBER',3,'7'}}}}");

@@ -13,6 +13,10 @@
 #include "framework/fire_controls.h"
 #include "framework/id_lists.h"
 #include "framework/idle.h"
+#include "framework/level3_access.h"
+#include "framework/level3_client.h"
+#include "framework/level3_methods.h"
+#include "framework/level3_routing.h"
 #include "framework/link_verbs.h"
 #include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
@@ -286,8 +290,30 @@ void RegisterFrameworkProcedures() {
       {"KV_REPSTART", NoArguments<KV_REPSTART>},
       {"KV_REPEND", NoArguments<KV_REPEND>},
       {"KV_SIC", OneArgument<KV_SIC>},
+      // The level-3 client: its set-up, its code, the access points and its own operations.
+      {"KV_L3STARTUP", NoArguments<KV_L3STARTUP>},
+      {"KV_IPCLI", NoArguments<KV_IPCLI>},
+      {"QELMIX1", NoArguments<QELMIX1>},
+      {"QELMIX2", NoArguments<QELMIX2>},
+      {"QELMIX3", NoArguments<QELMIX3>},
+      {"QELMIX4", NoArguments<QELMIX4>},
+      {"QELMIX5", NoArguments<QELMIX5>},
+      {"QELMIX7", NoArguments<QELMIX7>},
+      {"QELMIX8", NoArguments<QELMIX8>},
+      {"QELMIX9", NoArguments<QELMIX9>},
+      {"QELMIX10", NoArguments<QELMIX10>},
+      {"KV_DSAP", ThreeArguments<KV_DSAP>},
+      {"KV_SSAP", OneArgument<KV_SSAP>},
+      {"KV_STARTBIND", NoArguments<KV_STARTBIND>},
+      {"KV_ENDBIND", NoArguments<KV_ENDBIND>},
+      {"KV_L3CON", NoArguments<KV_L3CON>},
+      {"KV_L3DIS", NoArguments<KV_L3DIS>},
+      {"KV_L3SD", OneArgument<KV_L3SD>},
+      {"KV_L3SV", OneArgument<KV_L3SV>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
+  // The level-3 client takes its requests from the sends before the queue does.
+  InstallLevelThreeRouting();
 }
 
 }  // namespace kv

@@ -8,7 +8,8 @@ namespace kv {
 // Registers every KV_ function of the framework in the run time's procedure
 // table, with its arguments by position (an argument not passed is empty,
 // except for KV_NEWVAR, which tells the two apart). At start-up, in module
-// order.
+// order. Then puts the level-3 routing in front of the messaging seams
+// (framework/level3_routing.h).
 void RegisterFrameworkProcedures();
 
 }  // namespace kv

@@ -3,17 +3,13 @@
 #include "framework/quit.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
+#include "framework/child_run.h"
 #include "framework/class_fixture.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/console.h"
@@ -21,48 +17,9 @@
 namespace kv {
 namespace {
 
-struct Ending {
-  std::string output;  // what the child wrote on its standard output
-  int exit_code = -1;  // -1 when it did not exit by itself
-};
-
-// Runs `body` in a child process whose console is its standard output; a
-// child that comes back from `body` writes "<after>" and exits with 0.
-Ending RunInChild(const std::function<void()>& body) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  int pipe_ends[2];
-  EXPECT_EQ(pipe(pipe_ends), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[1]);
-    rt::SetConsole(nullptr);
-    body();
-    std::fputs("<after>", stdout);
-    std::fflush(stdout);
-    std::_Exit(0);
-  }
-  close(pipe_ends[1]);
-  Ending ending;
-  char buffer[256];
-  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
-    ending.output.append(buffer, static_cast<size_t>(got));
-  }
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) ending.exit_code = WEXITSTATUS(status);
-  return ending;
-}
-
-// The console output of lines written by the quit.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string output;
-  for (const std::string& line : lines) output += "\r\n" + line;
-  return output;
-}
+using testing::Ending;
+using testing::QuitLines;
+using testing::RunInChild;
 
 rt::Value Say(rt::Args args) {
   rt::ConsoleWriteLine(args[0].text());
@@ -133,7 +90,7 @@ TEST_F(QuitTest, EachFailedLookupWritesItsLinesAndEndsWithCode1) {
       for (const std::string& call : c.setup) Run(call);
       Run(c.call);
     });
-    EXPECT_EQ(ending.output, Lines(c.lines)) << c.call;
+    EXPECT_EQ(ending.output, QuitLines(c.lines)) << c.call;
     EXPECT_EQ(ending.exit_code, 1) << c.call;
   }
 }
@@ -150,7 +107,7 @@ TEST_F(QuitTest, OpenTablesAreClosedSoThatPendingWritesReachTheirFiles) {
     engine.PutField("NAME", "ZED");
     Run("KV_OOP2('NOBODY.NAME')");
   });
-  EXPECT_EQ(ending.output, Lines({" ERROR : OBJECT NOT FOUND "}));
+  EXPECT_EQ(ending.output, QuitLines({" ERROR : OBJECT NOT FOUND "}));
   EXPECT_EQ(ending.exit_code, 1);
   const std::string bytes = folder.Read("USERS.DBF");
   EXPECT_NE(bytes.find(" ANNA ZED "), std::string::npos) << bytes;

@@ -79,7 +79,7 @@ TEST_F(RegistryTest, CallTextIsFoundByTheAddressUpperCasedOnly) {
 TEST_F(RegistryTest, FirstRegistrationUnderAnAddressWins) {
   KV_NEWR("R5139381072_1()", "X");
   KV_NEWR("OTHER()", " x ");
-  KV_NEWR("QELMIX5()", "X");
+  KV_NEWR("ANOTHER()", "X");
   KV_CALLR("x");
   EXPECT_EQ(Calls(), Strings{"R5139381072_1()@1"});
   EXPECT_EQ(KV_GRFUNC("X").text(), "R5139381072_1()");
@@ -102,16 +102,16 @@ TEST_F(RegistryTest, RegistrationsBelongToTheServerActiveWhenMade) {
 }
 
 TEST_F(RegistryTest, ArgumentListReplacesTheEmptyListOfTheCallText) {
-  KV_NEWR("QELMIX5()", "Circuits\\SYS_C1\\B1\\STARTUP");
+  KV_NEWR("ANOTHER()", "Circuits\\SYS_C1\\B1\\STARTUP");
   const struct {
     const char* address;
     Strings runs;
   } kCases[] = {
-      {"Circuits\\SYS_C1\\B1\\STARTUP(1, 2)", {"QELMIX5(1,2)@1"}},
-      {"Circuits\\SYS_C1\\B1\\STARTUP()", {"QELMIX5()@1"}},
-      {"CIRCUITS\\SYS_C1\\B1\\STARTUP ( 'a' ) ", {"QELMIX5(a)@1"}},
+      {"Circuits\\SYS_C1\\B1\\STARTUP(1, 2)", {"ANOTHER(1,2)@1"}},
+      {"Circuits\\SYS_C1\\B1\\STARTUP()", {"ANOTHER()@1"}},
+      {"CIRCUITS\\SYS_C1\\B1\\STARTUP ( 'a' ) ", {"ANOTHER(a)@1"}},
       // Split at the first "(": the rest, both lists, is the argument text.
-      {"Circuits\\SYS_C1\\B1\\STARTUP(OTHER(), 3)", {"OTHER()@1", "QELMIX5(OTHER,3)@1"}},
+      {"Circuits\\SYS_C1\\B1\\STARTUP(OTHER(), 3)", {"OTHER()@1", "ANOTHER(OTHER,3)@1"}},
       {"Circuits\\SYS_C1\\B1(\\STARTUP()", {}},
   };
   for (const auto& c : kCases) {

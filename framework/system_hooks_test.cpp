@@ -122,7 +122,7 @@ TEST_F(SystemHooksTest, HookRunsTheRegisteringServersCallText) {
   Start("hooks", "DATA");
   Register("OTHER()", kAtomOpen);
   NewServer("caller", "Slave");
-  Register("QELMIX5()", kAtomOpen);
+  Register("ANOTHER()", kAtomOpen);
   testing::SetBody("OTHER", {"KV_NEWSERVER('made', 'Slave', '0')"});
   Run("KV_SYSON()");
   EXPECT_TRUE(Run("KV_SYSRUN(1)").logical());
@@ -151,12 +151,12 @@ TEST_F(SystemHooksTest, AnswerIsTheFlagThatTheLastHookLeaves) {
     Start("one", "DATA");
     Register("OTHER()", kAtomOpen);
     Start("two", "DATA");
-    Register("QELMIX5()", kAtomOpen);
+    Register("ANOTHER()", kAtomOpen);
     testing::SetBody("OTHER", c.first);
-    testing::SetBody("QELMIX5", c.second);
+    testing::SetBody("ANOTHER", c.second);
     Run("KV_SYSON()");
     EXPECT_EQ(Run("KV_SYSRUN(1)").logical(), c.answer);
-    EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "QELMIX5()@2"}));
+    EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "ANOTHER()@2"}));
     EXPECT_TRUE(Sysmem(sysmem::kHookResult).logical());  // set back after each hook
   }
 }
@@ -181,7 +181,7 @@ TEST_F(SystemHooksTest, RunTakesTheEntriesOfTheCallersNet) {
   Register("OTHER()", kAtomOpen);
   Start("hub", "NETWORK");
   Start("inside", "DATA");
-  Register("QELMIX5()", kAtomOpen);
+  Register("ANOTHER()", kAtomOpen);
   Run("KV_SYSADD(1, '" + std::string(kAtomOpen) + "', 0, ' hub ')");  // server 3 again
   Start("member", "Slave");
   NewServer("loner", "Slave");
@@ -192,8 +192,8 @@ TEST_F(SystemHooksTest, RunTakesTheEntriesOfTheCallersNet) {
   } kCases[] = {
       {5, {"OTHER()@1"}},                   // in no net
       {1, {"OTHER()@1"}},                   // a hook server is no member either
-      {4, {"QELMIX5()@3", "QELMIX5()@3"}},  // a member of HUB
-      {2, {"QELMIX5()@3", "QELMIX5()@3"}},  // the net's creator
+      {4, {"ANOTHER()@3", "ANOTHER()@3"}},  // a member of HUB
+      {2, {"ANOTHER()@3", "ANOTHER()@3"}},  // the net's creator
   };
   for (const auto& c : kCases) {
     Calls().clear();
@@ -207,7 +207,7 @@ TEST_F(SystemHooksTest, RunTakesTheEntriesOfTheCallersNet) {
 TEST_F(SystemHooksTest, RunCountsTheListAgainBeforeEveryEntry) {
   NewServer("s", "Slave");
   Register("OTHER()", "A");
-  Register("QELMIX5()", "B");
+  Register("ANOTHER()", "B");
   Register("WIN32EVENTS()", "C");
   Run("KV_SYSON()");
 
@@ -215,7 +215,7 @@ TEST_F(SystemHooksTest, RunCountsTheListAgainBeforeEveryEntry) {
   Run("KV_SYSADD(1, 'A', 0, '')");
   testing::SetBody("OTHER", {"KV_SYSADD(1, 'B', 0, '')"});
   Run("KV_SYSRUN(1)");
-  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "QELMIX5()@1"}));
+  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "ANOTHER()@1"}));
 
   // An entry removed by a hook does not run; the ones after it move up.
   Calls().clear();

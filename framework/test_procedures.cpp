@@ -11,7 +11,7 @@
 namespace kv::testing {
 namespace {
 
-constexpr const char* kNames[] = {"R5139381072_1", "WIN32EVENTS", "QELMIX5", "OTHER"};
+constexpr const char* kNames[] = {"R5139381072_1", "WIN32EVENTS", "ANOTHER", "OTHER"};
 constexpr size_t kCount = std::size(kNames);
 
 std::vector<std::string>& Bodies(size_t index) {

@@ -16,7 +16,7 @@ namespace kv::testing {
 // numbers print.
 std::vector<std::string>& Calls();
 
-// Registers R5139381072_1, WIN32EVENTS, QELMIX5 and OTHER (once per process)
+// Registers R5139381072_1, WIN32EVENTS, ANOTHER and OTHER (once per process)
 // and forgets the recorded calls and the bodies.
 void RegisterRecorders();
 
