@@ -47,6 +47,19 @@ TEST_F(ElectronDomainTest, ANewElectronIsTheLastEntryAndCurrentWithoutAVariable)
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+// Unlike the definition verbs, KV_CNELE reads no mode flag and shows no
+// trace display.
+TEST_F(ElectronDomainTest, ANewElectronIsMadeWhateverTheFlagsAndWithoutATrace) {
+  rt::Assign(var::kVisible, true);
+  SetFlags(4, 4, 4);
+  Run("KV_CNELE('N', 1)");
+  EXPECT_EQ(Names(), "O1,O2,O3,O4,E5,E6,E7,O8,N");
+  EXPECT_EQ(Ids(9), "2/2/2");
+  EXPECT_EQ(console_.clears(), 0);
+  EXPECT_EQ(console_.rows(), std::vector<std::string>{""});
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(ElectronDomainTest, DeletingTheCurrentElectronKeepsTheDomainAligned) {
   Run("KV_LOADSUBSHELL()");
   Run("KV_GTNE()");

@@ -62,6 +62,36 @@ TEST_F(MarksAndCopiesTest, AMarkGoesBeforeTheNamesOfTheSubshellsVariablesOfEvery
   EXPECT_EQ(Names(), "X_A,D,X_B,X_C");
 }
 
+// The mark's atom and subshell are matched exactly and its shell by prefix,
+// and neither a mark nor a copy looks at the server: server 2's subshell
+// U/U/U (ids 2/2/2, which are also server 1's T/T/T) is found while server 1
+// is active.
+TEST_F(MarksAndCopiesTest, LookupsTakeTheFirstMatchOfAnyServerByTheirOwnRules) {
+  const char* const kStore = "1:1/1/1: A :1,1:1/1/1:D:2,1:1/1/1:B:3,2:1/1/1:C:1,2:2/2/2:UV:2";
+  const struct {
+    const char* call;
+    std::string rows;  // KV_VARS after the call
+  } kCases[] = {
+      {"KV_ADDMARK('Y_', '', 'SHELL1', 'SS')", kStore},
+      {"KV_ADDMARK('Y_', 'A', 'SHELL1', '')", kStore},
+      {"KV_ADDMARK('Y_', 'A', '', 'SS')",
+       "1:1/1/1:Y_A:1,1:1/1/1:D:2,1:1/1/1:Y_B:3,2:1/1/1:Y_C:1,2:2/2/2:UV:2"},
+      {"KV_ADDMARK('Y_', ' u', 'u ', 'U')",
+       "1:1/1/1: A :1,1:1/1/1:D:2,1:1/1/1:B:3,2:1/1/1:C:1,2:2/2/2:Y_UV:2"},
+      {"KV_COPYTA('U', 'U', 'U')", std::string(kStore) + ",1:2/2/2: A :4,1:2/2/2:B:5,2:2/2/2:C:6"},
+      {"KV_ACOPYTA('U', 'U', 'U', 'A', 'SHELL1', 'SS')", std::string(kStore) + ",2:1/1/1:UV:4"},
+  };
+  for (const auto& c : kCases) {
+    Build();
+    rt::Assign("KV_AS", 2);
+    Define("U", "U", "U", {{"UV", 1, "u"}});
+    rt::Assign("KV_AS", 1);
+    Run(c.call);
+    EXPECT_EQ(Rows(), c.rows) << c.call;
+  }
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(MarksAndCopiesTest, CopiesTakeTheVariablesPresentAtTheStartIntoTheTarget) {
   const char* const kStore = "1:1/1/1: A :1,1:1/1/1:D:2,1:1/1/1:B:3,2:1/1/1:C:1";
   EXPECT_EQ(Rows(), kStore);

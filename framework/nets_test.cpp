@@ -194,6 +194,26 @@ TEST_F(NetsTest, StartFunctionThatCreatesAServerReturnsWithTheNetworkServerActiv
   EXPECT_EQ(Nets(), "{{'HUB',0,{{'HUB',5,'0'},{'MEMBER',3,'7'}}}}");
 }
 
+// Each cell is read when its turn comes and emptied right after its call:
+// a name that a start function sets in a later cell is called in the same
+// start-up, one it sets in its own cell is lost, and a name set again
+// before the next start-up is called again.
+TEST_F(NetsTest, StartFunctionCellsAreReadInTurnAndEmptiedAfterTheirCall) {
+  testing::SetBody("OTHER", {"KV_SETCS('QELMIX5')", "KV_SETDS('WIN32EVENTS')"});
+  Run("KV_SETDS('OTHER')");
+  Start("hub", "NETWORK", "0");
+  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "QELMIX5()@1"}));
+  EXPECT_EQ(Literal(Sysmem(sysmem::kStartFunction1)), "''");
+  EXPECT_EQ(Literal(Sysmem(sysmem::kStartFunction2)), "''");
+
+  Calls().clear();
+  testing::SetBody("OTHER", {});
+  Run("KV_SETDS('other')");
+  Start("hub2", "NETWORK", "0");
+  EXPECT_EQ(Calls(), Strings{"OTHER()@2"});
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(NetsTest, StartFunctionCellsAreSetUnchanged) {
   Run("KV_SETDS(' a ')");
   Run("KV_SETCS(2)");

@@ -129,6 +129,34 @@ TEST_F(SubshellLoadingTest, AMissingSubshellLoadsNothingButElectronsWithEmptyIds
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+// Two servers hold subshells of the same names and ids: the load, the
+// store-back and KV_CNELE work on the active server's rows only, and a name
+// that only another server has is not found.
+TEST_F(SubshellLoadingTest, OnlyTheActiveServersRowsAreLoadedStoredBackAndCreatedIn) {
+  Define("MAIN", "MAIN", "MAIN", {{"X", 1, "one"}});
+  Define("ONLY1", "S", "SS", {{"Y", 1, "one"}});
+  KV_NEWSERVER("Server2", "Slave", "000");
+  Define("MAIN", "MAIN", "MAIN", {{"X", 1, "two"}, {"Z", 2, "block"}});
+  Select("MAIN", "MAIN", "MAIN");
+  Run("KV_LOADSUBSHELL()");
+  EXPECT_EQ(DomainShown(), "{3,4}");
+  EXPECT_EQ(rt::Variable("X").text(), "two");
+  rt::Assign("X", "new");
+  Run("KV_UPLOADSUBSHELL()");
+  EXPECT_EQ(Column(electron_row::kValue), "one,one,new,block");
+  Run("KV_CNELE('N', 1)");
+  EXPECT_EQ(Column(electron_row::kServer), "1,1,2,2,2");
+  EXPECT_EQ(Ids(5), "1/1/1");
+  EXPECT_EQ(Cell(var::kVars, 5, electron_row::kElectronId).number(), 3);  // server 2's counter
+
+  Select("ONLY1", "S", "SS");
+  Run("KV_LOADSUBSHELL()");
+  EXPECT_EQ(DomainShown(), "{}");
+  Run("KV_CNELE('M', 1)");
+  EXPECT_EQ(Ids(6), "NIL/NIL/NIL");
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(SubshellLoadingTest, FailuresRaiseTheirErrorsAndLoseNothing) {
   // A selection still holding KV_ON's 0.
   Define("A", "S", "SS", {{"X", 1, 1}});

@@ -187,6 +187,50 @@ TEST_F(VesselsTest, ActivationSortsItemsByTypeAndEachListHasItsOwnCursor) {
   EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
 }
 
+// The open vessel and the active reaction belong to the process: a change of
+// KV_AS leaves them and their cursors as they are, and the next opening or
+// activation looks at the then active server only.
+TEST_F(VesselsTest, ChangingTheActiveServerKeepsTheListsAndTheNextOpeningLooksAtTheNewOne) {
+  RunChecked({"KV_OVESSEL('VAB')", "KV_GTNAA()", "KV_AR('FULL')", "KV_RGTLA()"});
+  Var(var::kActiveServer) = 2;
+  EXPECT_EQ(RunChecked({"KV_ANAME()", "KV_GRAN()"}), "= B2   =A2 ");
+  EXPECT_EQ(ReactionShown(), "{V1,V2}@1 {A1,A2}@2 {S1,S2}@1 {SS1,SS2}@1");
+  const Case kVesselCases[] = {
+      {{"KV_OVESSEL('q')"}, "{Q1}@1"},
+      {{"KV_OVESSEL('')"}, "{OTHER}@1"},  // W, the last vessel of server 2
+      {{"KV_OVESSEL('VAB')"}, "{}@0"},
+  };
+  for (const Case& test : kVesselCases) {
+    const std::string results = RunChecked(test.calls);
+    EXPECT_EQ(results + VesselShown(), test.expected) << Joined(test.calls);
+  }
+  const Case kReactionCases[] = {
+      {{"KV_AR('')", "KV_GRAN()"}, "=OTHER {}@0 {OTHER}@1 {}@0 {}@0"},
+      {{"KV_AR('FULL')"}, "{}@0 {}@0 {}@0 {}@0"},
+  };
+  for (const Case& test : kReactionCases) {
+    const std::string results = RunChecked(test.calls);
+    EXPECT_EQ(results + ReactionShown(), test.expected) << Joined(test.calls);
+  }
+  EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
+}
+
+// The items that the definition verbs add in reaction-item mode (KV_FLAG2
+// 2): KV_NEWVESSEL type 1, KV_NEWATOM type 2, KV_NEWSHELL type 3, and
+// KV_NEWRITEM any type.
+TEST_F(VesselsTest, ItemsAddedByTheVerbsInReactionItemModeGoToTheListsOfTheirTypes) {
+  SetFlags(1, 2, 0);
+  Run("KV_NEWREACTION('VERBS')");
+  for (const char* verb : {"KV_NEWATOM('at1')", "KV_NEWSHELL('sh1')", "KV_NEWVESSEL('ve1')",
+                           "KV_NEWRITEM('ss1', 4)", "KV_NEWATOM('at2')"}) {
+    Run(verb);
+  }
+  const std::string results =
+      RunChecked({"KV_AR('verbs')", "KV_GRVC()", "KV_GRAC()", "KV_GRSC()", "KV_GRSSC()"});
+  EXPECT_EQ(results + ReactionShown(), "=1 =2 =1 =1 {ve1}@1 {at1,at2}@1 {sh1}@1 {ss1}@1");
+  EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
+}
+
 TEST_F(VesselsTest, RowsWrittenBeforeTheFirstVesselOrReactionCarryIdZeroAndAreNeverTaken) {
   EXPECT_EQ(Cell(var::kVesselAtoms, 1, vessel_atom_row::kVesselId).number(), 0);
   EXPECT_EQ(Cell(var::kReactionItems, 1, reaction_item_row::kReactionId).number(), 0);
