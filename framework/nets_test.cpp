@@ -199,10 +199,10 @@ TEST_F(NetsTest, StartFunctionThatCreatesAServerReturnsWithTheNetworkServerActiv
 // start-up, one it sets in its own cell is lost, and a name set again
 // before the next start-up is called again.
 TEST_F(NetsTest, StartFunctionCellsAreReadInTurnAndEmptiedAfterTheirCall) {
-  testing::SetBody("OTHER", {"KV_SETCS('QELMIX5')", "KV_SETDS('WIN32EVENTS')"});
+  testing::SetBody("OTHER", {"KV_SETCS('ANOTHER')", "KV_SETDS('WIN32EVENTS')"});
   Run("KV_SETDS('OTHER')");
   Start("hub", "NETWORK", "0");
-  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "QELMIX5()@1"}));
+  EXPECT_EQ(Calls(), (Strings{"OTHER()@1", "ANOTHER()@1"}));
   EXPECT_EQ(Literal(Sysmem(sysmem::kStartFunction1)), "''");
   EXPECT_EQ(Literal(Sysmem(sysmem::kStartFunction2)), "''");
 
