@@ -29,46 +29,55 @@ namespace kv {
 
 // The row (1-based) of record `number` of `rows` among the rows in the
 // subshell of `ids`, walking from the first row; 0 when there is none.
-size_t WalkToRecord(const rt::Value &rows, const SubshellIds &ids,
-                    size_t number);
+size_t WalkToRecord(const rt::Value& rows, const SubshellIds& ids, size_t number);
 
 // The number of rows of `rows` in the subshell of `ids`, walking.
-size_t WalkCount(const rt::Value &rows, const SubshellIds &ids);
+size_t WalkCount(const rt::Value& rows, const SubshellIds& ids);
+
+// The data ids where they stand (KV_SYSMEM cells 15 to 17), read in place
+// at each access.
+struct IdCells {
+  const rt::Value& atom;
+  const rt::Value& shell;
+  const rt::Value& subshell;
+};
 
 class RecordPositions {
-public:
+ public:
   RecordPositions();
 
   // WalkToRecord(rows, ids, number), where `rows` is what KV_VARS holds.
-  size_t Row(const rt::Value &rows, const SubshellIds &ids, size_t number);
+  // Records after it are fetched ahead into the processor's cache, for the
+  // next accesses of a cursor that moves on.
+  size_t Row(const rt::Value& rows, const IdCells& ids, size_t number);
 
   // WalkCount(rows, ids), where `rows` is what KV_VARS holds.
-  size_t Count(const rt::Value &rows, const SubshellIds &ids);
+  size_t Count(const rt::Value& rows, const IdCells& ids);
 
   // Removes the row of record `number` from `rows`, what KV_VARS holds,
   // and tells the table (NoteChanged); the positions follow without a new
   // walk. Returns the row removed, 0 when there is no such record.
-  size_t RemoveRecord(const rt::Value &rows, const SubshellIds &ids,
-                      size_t number);
+  size_t RemoveRecord(const rt::Value& rows, const IdCells& ids, size_t number);
 
   // Tells the table (NoteChanged) that the caller changed values (cell 8)
   // of rows of `rows`, and nothing else; the positions stay trusted when
   // they were up to date before.
-  void NoteValueChange(const rt::Value &rows);
+  void NoteValueChange(const rt::Value& rows);
 
-private:
+ private:
   // Brings the positions up to date; false when the walk must answer.
-  bool CatchUp(const rt::Value &rows, const SubshellIds &ids);
-  void Rebuild(const rt::Value &rows, const SubshellIds &ids);
-  void Scan(const rt::Value &rows, size_t first);
+  bool CatchUp(const rt::Value& rows, const IdCells& ids);
+  void Rebuild(const rt::Value& rows, const IdCells& ids);
+  void Scan(const rt::Value& rows, size_t first);
+  void FetchAhead(const rt::Value& rows, size_t number) const;
 
   TableWatch watch_;
   SubshellIds ids_;
   bool built_ = false;
-  bool walk_ = false;        // a row in the table would raise an error
-  std::vector<size_t> rows_; // the row of each record, ascending
+  bool walk_ = false;         // a row in the table would raise an error
+  std::vector<size_t> rows_;  // the row of each record, ascending
 };
 
-} // namespace kv
+}  // namespace kv
 
-#endif // ORBENTA_FRAMEWORK_RECORD_POSITIONS_H_
+#endif  // ORBENTA_FRAMEWORK_RECORD_POSITIONS_H_

@@ -69,27 +69,18 @@ rt::Value KV_ON() {
   return rt::Value();
 }
 
-rt::Value& StateVar(const char* name) {
-  // Direct-mapped by the name's address; a slot is good while the variable
-  // set has not changed since it was filled.
-  struct Slot {
-    const char* name = nullptr;
-    rt::Value* value = nullptr;
-    uint64_t version = 0;
-  };
-  constexpr size_t kSlots = 64;
-  static Slot slots[kSlots];
-  const uintptr_t address = reinterpret_cast<uintptr_t>(name);
-  Slot& slot = slots[(address ^ address >> 6) % kSlots];
-  const uint64_t version = rt::VariablesVersion();
-  if (slot.name == name && slot.version == version) return *slot.value;
+namespace internal {
+
+StateSlot state_slots[kStateSlots];
+
+rt::Value& FindStateVar(const char* name, StateSlot* slot) {
   rt::Value* found = rt::FindVariable(name);
   if (found == nullptr) return rt::Variable(name);  // raises the undefined-variable error
-  slot = {name, found, version};
+  *slot = {name, found, rt::VariablesVersion()};
   return *found;
 }
 
-rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).At(cell); }
+}  // namespace internal
 
 rt::Value& ActiveServerRow() {
   return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));

@@ -31,10 +31,10 @@ namespace kv {
 // shell, subshell} to KV_VDFSA, values as passed; then the trace display
 // " Creating New Virtual Data File..." when KV_VISIBLE is true (a name that
 // is not a text then raises the argument error). Returns empty.
-rt::Value KV_NVDF(const rt::Value &file, const rt::Value &details_atom,
-                  const rt::Value &details_shell,
-                  const rt::Value &details_subshell, const rt::Value &data_atom,
-                  const rt::Value &data_shell, const rt::Value &data_subshell);
+rt::Value KV_NVDF(const rt::Value& file, const rt::Value& details_atom,
+                  const rt::Value& details_shell, const rt::Value& details_subshell,
+                  const rt::Value& data_atom, const rt::Value& data_shell,
+                  const rt::Value& data_subshell);
 
 // Opens the file `name`. When the open file's name begins with `name` (an
 // empty text always does), nothing happens. Otherwise: appends the AREA_ROW
@@ -49,15 +49,15 @@ rt::Value KV_NVDF(const rt::Value &file, const rt::Value &details_atom,
 // its name (see CutFieldName); cursor := 0, count := the number of records;
 // then the trace display " Open Virtual Data File..." when KV_VISIBLE is
 // true. Returns empty.
-rt::Value KV_OVDF(const rt::Value &name);
+rt::Value KV_OVDF(const rt::Value& name);
 
 // Cell 7 := "", cell 8 := 0, cell 9 := a new empty list; the cursor, the
 // count, the ids and the search cells stay. Returns empty.
 rt::Value KV_CVDF();
 
-rt::Value KV_GAVDFNAME();                    // cell 7
-rt::Value KV_GAANUM();                       // cell 8
-rt::Value KV_SAREA(const rt::Value &number); // cell 8 := number; returns empty
+rt::Value KV_GAVDFNAME();                     // cell 7
+rt::Value KV_GAANUM();                        // cell 8
+rt::Value KV_SAREA(const rt::Value& number);  // cell 8 := number; returns empty
 
 // Appends a blank record as the electron {KV_AS, cell 15, cell 16, cell 17,
 // the active server's next electron id, 2, "DATA_BLOCK", values} and makes
@@ -75,12 +75,12 @@ rt::Value KV_ADDNR();
 // Returns empty.
 rt::Value KV_DELTR();
 
-rt::Value KV_GOTOFR(); // cursor := 1 when the count is not 0
-rt::Value KV_GOTOLR(); // cursor := count
-rt::Value KV_GOTONR(); // cursor + 1 unless it equals the count
-rt::Value KV_GOTOPR(); // cursor - 1 when above 1
-rt::Value KV_GRN();    // the cursor
-rt::Value KV_GRC();    // the count
+rt::Value KV_GOTOFR();  // cursor := 1 when the count is not 0
+rt::Value KV_GOTOLR();  // cursor := count
+rt::Value KV_GOTONR();  // cursor + 1 unless it equals the count
+rt::Value KV_GOTOPR();  // cursor - 1 when above 1
+rt::Value KV_GRN();     // the cursor
+rt::Value KV_GRC();     // the count
 
 // With the cursor on a record, for each descriptor i in order: the visible
 // named variable of the field's name (a new public one when none exists)
@@ -107,15 +107,15 @@ rt::Value KV_UR();
 // expression, or gives anything but a logical or the empty value raises a
 // run-time error at that record; a logical true from the hook counts as a
 // match. Returns empty.
-rt::Value KV_SEARABOUT(const rt::Value &condition);
+rt::Value KV_SEARABOUT(const rt::Value& condition);
 
 // With the cursor on the last record or a count below 1: cell 18 := false,
 // nothing evaluated. Otherwise KV_GOTONR, then the search of KV_SEARABOUT
 // from the cursor, with the condition of cell 19. Returns empty.
 rt::Value KV_SEAROTHER();
 
-rt::Value KV_TAR(); // cell 18: the last search's result, 0 before any
+rt::Value KV_TAR();  // cell 18: the last search's result, 0 before any
 
-} // namespace kv
+}  // namespace kv
 
-#endif // ORBENTA_FRAMEWORK_VIRTUAL_FILES_H_
+#endif  // ORBENTA_FRAMEWORK_VIRTUAL_FILES_H_

@@ -19,33 +19,30 @@ namespace {
 using testing::Literal;
 
 struct Record {
-  const char *name;
+  const char* name;
   int age;
 };
 
 // Atom SHOP, shell CUST, the details subshell FIELDS (id 1) and the data
 // subshell ROWS (id 2); the file CUST registered over them.
 class VirtualFileTest : public StoreTest {
-protected:
+ protected:
   VirtualFileTest() { testing::RegisterRecorders(); }
 
   void DefineCustomers(std::vector<Record> records,
-                       std::initializer_list<Electron> details = {
-                           {"NAME_C_30", 1, "x"}, {"AGE_N_3", 1, "y"}}) {
+                       std::initializer_list<Electron> details = {{"NAME_C_30", 1, "x"},
+                                                                  {"AGE_N_3", 1, "y"}}) {
     Define("SHOP", "CUST", "FIELDS", details);
     Define(nullptr, nullptr, "ROWS", {});
-    for (const Record &r : records)
-      AddRecord(r);
+    for (const Record& r : records) AddRecord(r);
     Run("KV_NVDF('CUST', 'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS')");
   }
   // A record electron in the subshell defined last.
-  static void AddRecord(const Record &r) {
+  static void AddRecord(const Record& r) {
     AddElectrons({{"REC", 2, rt::Value::ArrayOf({r.name, r.age})}});
   }
-  static double Number(const char *call) { return Run(call).number(); }
-  static std::string Fields() {
-    return Literal(Var(var::kSysmem).At(sysmem::kVdfFields));
-  }
+  static double Number(const char* call) { return Run(call).number(); }
+  static std::string Fields() { return Literal(Var(var::kSysmem).At(sysmem::kVdfFields)); }
   static std::string Loaded() {
     return Literal(rt::Variable("NAME")) + "/" + Literal(rt::Variable("AGE"));
   }
@@ -57,13 +54,12 @@ protected:
 // Two registry rows CUST and CUSTOMERS, in that order: a name takes the
 // last row that begins with it; the open file, or any prefix of its name,
 // opens nothing.
-TEST_F(VirtualFileTest,
-       OpeningTakesTheLastRegistryRowByPrefixAndSkipsTheOpenFile) {
+TEST_F(VirtualFileTest, OpeningTakesTheLastRegistryRowByPrefixAndSkipsTheOpenFile) {
   const struct {
-    const char *open_first; // nullptr: nothing open
-    const char *name;
+    const char* open_first;  // nullptr: nothing open
+    const char* name;
     bool opens;
-    double count; // ROWS1 holds one record, ROWS2 two
+    double count;  // ROWS1 holds one record, ROWS2 two
   } kCases[] = {
       {nullptr, "CUST", true, 2},      {nullptr, "CUSTOMERS", true, 2},
       {nullptr, "C", true, 2},         {nullptr, "", false, 0},
@@ -71,7 +67,7 @@ TEST_F(VirtualFileTest,
       {"CUST", "", false, 2},          {"CUST", "CUSTOMERS", true, 2},
       {"CUSTOMERS", "CUST", false, 2}, {"CUSTOMERS", "CUSTOMERS", false, 2},
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     KV_ON();
     KV_NEWSERVER("Server1", "Slave", "000");
     SetFlags(1, 1, 0);
@@ -93,15 +89,12 @@ TEST_F(VirtualFileTest,
     const double cursor = Number("KV_GRN()");
     hook_.clear();
     Run(std::string("KV_OVDF('") + c.name + "')");
-    const std::string label =
-        std::string(c.open_first ? c.open_first : "-") + " then " + c.name;
+    const std::string label = std::string(c.open_first ? c.open_first : "-") + " then " + c.name;
     if (c.opens) {
       ++areas;
       EXPECT_EQ(Run("KV_GAVDFNAME()").text(), c.name) << label;
       EXPECT_EQ(Number("KV_GRN()"), 0) << label;
-      EXPECT_EQ(Literal(Var(var::kAreas).At(areas)),
-                std::string("{1,'") + c.name + "'}")
-          << label;
+      EXPECT_EQ(Literal(Var(var::kAreas).At(areas)), std::string("{1,'") + c.name + "'}") << label;
     } else {
       EXPECT_EQ(Number("KV_GRN()"), cursor) << label;
     }
@@ -112,8 +105,7 @@ TEST_F(VirtualFileTest,
 
 // The file names of a second open are appended to the first's: new records
 // get values for all of them.
-TEST_F(VirtualFileTest,
-       ASecondOpenWithoutCloseKeepsTheFirstDescriptorsInFront) {
+TEST_F(VirtualFileTest, ASecondOpenWithoutCloseKeepsTheFirstDescriptorsInFront) {
   DefineCustomers({});
   Define(nullptr, nullptr, "QTYS", {{"QTY_N_5", 1, 0}});
   Run("KV_NVDF('ORDERS', 'SHOP', 'CUST', 'QTYS', 'SHOP', 'CUST', 'ROWS')");
@@ -121,9 +113,7 @@ TEST_F(VirtualFileTest,
   Run("KV_OVDF('ORDERS')");
   EXPECT_EQ(Fields(), "{{'NAME','C','30'},{'AGE','N','3'},{'QTY','N','5'}}");
   Run("KV_ADDNR()");
-  EXPECT_EQ(
-      Literal(Cell(var::kVars, Var(var::kVars).Len(), electron_row::kValue)),
-      "{'',0,0}");
+  EXPECT_EQ(Literal(Cell(var::kVars, Var(var::kVars).Len(), electron_row::kValue)), "{'',0,0}");
 
   Run("KV_CVDF()");
   Run("KV_OVDF('ORDERS')");
@@ -136,28 +126,23 @@ TEST_F(VirtualFileTest,
 TEST_F(VirtualFileTest, FieldNamesAreCutAtTheirFirstTwoUnderscores) {
   const struct {
     std::vector<Electron> details;
-    const char *fields;
+    const char* fields;
   } kCases[] = {
-      {{{"NAME_C_30", 1, 0}, {"AGE_N_3", 1, 0}},
-       "{{'NAME','C','30'},{'AGE','N','3'}}"},
-      {{{"AGE_N_3", 1, 0}, {"NOTE", 1, 0}},
-       "{{'AGE','N','3'},{'AGE','N','3'}}"},
-      {{{"AGE_N_3", 1, 0}, {"CODE_X", 1, 0}},
-       "{{'AGE','N','3'},{'CODE','N','3'}}"},
+      {{{"NAME_C_30", 1, 0}, {"AGE_N_3", 1, 0}}, "{{'NAME','C','30'},{'AGE','N','3'}}"},
+      {{{"AGE_N_3", 1, 0}, {"NOTE", 1, 0}}, "{{'AGE','N','3'},{'AGE','N','3'}}"},
+      {{{"AGE_N_3", 1, 0}, {"CODE_X", 1, 0}}, "{{'AGE','N','3'},{'CODE','N','3'}}"},
       {{{"FIRST_NAME_C_20", 1, 0}}, "{{'FIRST','NAME','C_20'}}"},
       {{{"NOTE", 1, 0}}, "{{NIL,NIL,NIL}}"},
       {{{"_c_", 1, 0}, {"a__", 1, 0}}, "{{'','c',''},{'a','',''}}"},
       {{{" Name _ c _ 030 ", 1, 0}}, "{{' Name ',' c ',' 030 '}}"},
-      {{{"BLOCK_C_1", 2, 0}, {"REF_C_1", 3, 0}, {"KEPT_N_2", 1, 0}},
-       "{{'KEPT','N','2'}}"},
+      {{{"BLOCK_C_1", 2, 0}, {"REF_C_1", 3, 0}, {"KEPT_N_2", 1, 0}}, "{{'KEPT','N','2'}}"},
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     KV_ON();
     KV_NEWSERVER("Server1", "Slave", "000");
     SetFlags(1, 1, 0);
     Define("SHOP", "CUST", "FIELDS", {});
-    for (const Electron &e : c.details)
-      AddElectrons({e});
+    for (const Electron& e : c.details) AddElectrons({e});
     Define(nullptr, nullptr, "ROWS", {});
     Run("KV_NVDF('CUST', 'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS')");
     Run("KV_OVDF('CUST')");
@@ -170,11 +155,9 @@ TEST_F(VirtualFileTest, FieldNamesAreCutAtTheirFirstTwoUnderscores) {
 // whatever its type and server.
 TEST_F(VirtualFileTest, EveryElectronOfTheDataSubshellIsARecord) {
   DefineCustomers({{"Ann", 30}});
-  AddElectrons(
-      {{"PLAIN", 1, rt::Value::ArrayOf({"Var", 7})}, {"LINK", 3, "x"}});
+  AddElectrons({{"PLAIN", 1, rt::Value::ArrayOf({"Var", 7})}, {"LINK", 3, "x"}});
   Var(var::kVars)
-      .Append(rt::Value::ArrayOf(
-          {2, 1, 1, 2, 99, 2, "ALIEN", rt::Value::ArrayOf({"Bob", 40})}));
+      .Append(rt::Value::ArrayOf({2, 1, 1, 2, 99, 2, "ALIEN", rt::Value::ArrayOf({"Bob", 40})}));
   Run("KV_OVDF('CUST')");
   EXPECT_EQ(Number("KV_GRC()"), 4);
   Run("KV_GOTOFR()");
@@ -191,9 +174,9 @@ TEST_F(VirtualFileTest, OnAnEmptyFileNothingMovesLoadsOrIsEvaluated) {
   DefineCustomers({});
   Run("KV_OVDF('CUST')");
   rt::Assign("NAME", "before");
-  for (const char *call : {"KV_GOTOFR()", "KV_GOTOLR()", "KV_GOTONR()",
-                           "KV_GOTOPR()", "KV_LR()", "KV_UR()", "KV_DELTR()",
-                           "KV_SEARABOUT('OTHER() == 1')", "KV_SEAROTHER()"}) {
+  for (const char* call :
+       {"KV_GOTOFR()", "KV_GOTOLR()", "KV_GOTONR()", "KV_GOTOPR()", "KV_LR()", "KV_UR()",
+        "KV_DELTR()", "KV_SEARABOUT('OTHER() == 1')", "KV_SEAROTHER()"}) {
     Run(call);
     EXPECT_EQ(Number("KV_GRN()"), 0) << call;
     EXPECT_EQ(Number("KV_GRC()"), 0) << call;
@@ -210,14 +193,13 @@ TEST_F(VirtualFileTest, TheCursorMovesWithinTheCount) {
   DefineCustomers({{"A", 1}, {"B", 2}, {"C", 3}});
   Run("KV_OVDF('CUST')");
   const struct {
-    const char *call;
+    const char* call;
     double cursor;
   } kSteps[] = {
-      {"KV_GOTOPR()", 0}, {"KV_GOTONR()", 1}, {"KV_GOTOPR()", 1},
-      {"KV_GOTOLR()", 3}, {"KV_GOTONR()", 3}, {"KV_GOTOPR()", 2},
-      {"KV_GOTOFR()", 1},
+      {"KV_GOTOPR()", 0}, {"KV_GOTONR()", 1}, {"KV_GOTOPR()", 1}, {"KV_GOTOLR()", 3},
+      {"KV_GOTONR()", 3}, {"KV_GOTOPR()", 2}, {"KV_GOTOFR()", 1},
   };
-  for (const auto &step : kSteps) {
+  for (const auto& step : kSteps) {
     Run(step.call);
     EXPECT_EQ(Number("KV_GRN()"), step.cursor) << step.call;
   }
@@ -276,8 +258,7 @@ TEST_F(VirtualFileTest, ABlankRecordHoldsAValueOfEachFieldsType) {
                        {"G_N_3", 1, 0}});
   Run("KV_OVDF('CUST')");
   Run("KV_ADDNR()");
-  const rt::Value values =
-      Cell(var::kVars, Var(var::kVars).Len(), electron_row::kValue);
+  const rt::Value values = Cell(var::kVars, Var(var::kVars).Len(), electron_row::kValue);
   ASSERT_EQ(values.Len(), 7u);
   EXPECT_EQ(values.At(1).text(), "");
   EXPECT_EQ(values.At(2).number(), 0);
@@ -304,7 +285,7 @@ TEST_F(VirtualFileTest, LoadingAndStoringGoThroughTheFieldVariables) {
     Run("KV_UR()");
   }
   EXPECT_EQ(rt::FindVariable("NAME"),
-            nullptr); // the caller's private went with it
+            nullptr);  // the caller's private went with it
   EXPECT_EQ(Literal(list), "{'Eve',31}");
   EXPECT_TRUE(Cell(var::kVars, 3, electron_row::kValue).SameReference(list));
   EXPECT_TRUE(hook_.errors().empty());
@@ -317,8 +298,8 @@ TEST_F(VirtualFileTest, SearchesFindTheMatchesInTurnAndStopAtTheLastRecord) {
   Run("KV_OVDF('CUST')");
   EXPECT_EQ(Literal(Run("KV_TAR()")), "0");
   const struct {
-    const char *call;
-    const char *result;
+    const char* call;
+    const char* result;
     double cursor;
     size_t evaluations;
   } kSteps[] = {
@@ -329,7 +310,7 @@ TEST_F(VirtualFileTest, SearchesFindTheMatchesInTurnAndStopAtTheLastRecord) {
       {"KV_SEARABOUT('NIL')", ".F.", 5, 10},
       {"KV_SEARABOUT(\"NAME == 'A' .AND. OTHER() = 'OTHER'\")", ".T.", 1, 11},
   };
-  for (const auto &step : kSteps) {
+  for (const auto& step : kSteps) {
     Run(step.call);
     EXPECT_EQ(Literal(Run("KV_TAR()")), step.result) << step.call;
     EXPECT_EQ(Number("KV_GRN()"), step.cursor) << step.call;
@@ -347,27 +328,24 @@ TEST_F(VirtualFileTest, ASearchParsesItsConditionOnce) {
   Run("KV_OVDF('CUST')");
   const uint64_t parses = rt::ParseCount();
   Run("KV_SEARABOUT('AGE == 2 .AND. NAME == \"Y\"')");
-  EXPECT_EQ(rt::ParseCount() - parses, 2u); // the call text and the condition
+  EXPECT_EQ(rt::ParseCount() - parses, 2u);  // the call text and the condition
   EXPECT_EQ(Number("KV_GRN()"), 500);
   EXPECT_TRUE(hook_.errors().empty());
 }
 
 // Code that the condition runs changes the store: each record is found
 // again as the store then stands.
-TEST_F(VirtualFileTest,
-       ASearchFindsEachRecordAsTheStoreStandsAfterTheCondition) {
-  Define("SHOP", "CUST", "FIELDS",
-         {{"NAME_C_30", 1, "x"}, {"AGE_N_3", 1, "y"}});
+TEST_F(VirtualFileTest, ASearchFindsEachRecordAsTheStoreStandsAfterTheCondition) {
+  Define("SHOP", "CUST", "FIELDS", {{"NAME_C_30", 1, "x"}, {"AGE_N_3", 1, "y"}});
   Define(nullptr, nullptr, "ROWS", {});
   Define(nullptr, nullptr, "OTHERS", {});
   // Records of ROWS (subshell 2) between electrons of OTHERS (subshell 3).
   for (int age = 1; age <= 5; ++age) {
     Var(var::kVars)
-        .Append(rt::Value::ArrayOf(
-            {1, 1, 1, 2, 10 + age, 2, "REC", rt::Value::ArrayOf({"R", age})}));
+        .Append(
+            rt::Value::ArrayOf({1, 1, 1, 2, 10 + age, 2, "REC", rt::Value::ArrayOf({"R", age})}));
     Var(var::kVars)
-        .Append(rt::Value::ArrayOf(
-            {1, 1, 1, 3, 20 + age, 2, "O", rt::Value::ArrayOf({"O", 0})}));
+        .Append(rt::Value::ArrayOf({1, 1, 1, 3, 20 + age, 2, "O", rt::Value::ArrayOf({"O", 0})}));
   }
   Run("KV_NVDF('CUST', 'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS')");
   Run("KV_OVDF('CUST')");
@@ -377,9 +355,9 @@ TEST_F(VirtualFileTest,
   Run("KV_SEARABOUT(\"OTHER() = 'OTHER' .AND. AGE == 5\")");
   EXPECT_EQ(Literal(Run("KV_TAR()")), ".T.");
   EXPECT_EQ(Number("KV_GRN()"),
-            4); // records 2, 3 and 4 are now ages 3, 4 and 5
+            4);  // records 2, 3 and 4 are now ages 3, 4 and 5
   EXPECT_EQ(Number("KV_GRC()"),
-            5); // the count is kept by this file's own operations
+            5);  // the count is kept by this file's own operations
   EXPECT_EQ(Evaluations(), 4u);
   EXPECT_TRUE(hook_.errors().empty());
 }
@@ -405,28 +383,22 @@ TEST_F(VirtualFileTest, ClosingClearsTheNameAndTheFieldsAndKeepsTheCount) {
 // details pass.
 TEST_F(VirtualFileTest, ALookupThatFindsNothingLeavesItsCellAndCarriesItsId) {
   const struct {
-    const char *registry; // details and data names
-    const char *cells;    // KV_SYSMEM cells 10 to 12 and 15 to 17
-    const char *fields;
+    const char* registry;  // details and data names
+    const char* cells;     // KV_SYSMEM cells 10 to 12 and 15 to 17
+    const char* fields;
   } kCases[] = {
-      {"'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS'", "1/1/1 1/1/2",
-       "{'AGE','N','3'}"},
-      {"'NOATOM', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS'", "0/1/1 1/1/2",
-       "{'AGE','N','3'}"},
-      {"'SHOP', 'CUST', 'FIELDS', 'NOATOM', 'CUST', 'ROWS'", "1/1/1 0/0/0",
-       "{'AGE','N','3'}"},
-      {"'SHOP', 'CUST', 'FIELDS', 'SHOP', 'NOSHELL', 'ROWS'", "1/1/1 1/0/0",
-       "{'AGE','N','3'}"},
-      {"'SHOP', 'NOSHELL', 'FIELDS', 'SHOP', 'CUST', 'ROWS'", "1/0/1 1/1/2",
-       "{'AGE','N','3'}"},
+      {"'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS'", "1/1/1 1/1/2", "{'AGE','N','3'}"},
+      {"'NOATOM', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS'", "0/1/1 1/1/2", "{'AGE','N','3'}"},
+      {"'SHOP', 'CUST', 'FIELDS', 'NOATOM', 'CUST', 'ROWS'", "1/1/1 0/0/0", "{'AGE','N','3'}"},
+      {"'SHOP', 'CUST', 'FIELDS', 'SHOP', 'NOSHELL', 'ROWS'", "1/1/1 1/0/0", "{'AGE','N','3'}"},
+      {"'SHOP', 'NOSHELL', 'FIELDS', 'SHOP', 'CUST', 'ROWS'", "1/0/1 1/1/2", "{'AGE','N','3'}"},
       {"'SHOP', 'CUST', 'ROWSX', 'SHOP', 'CUST', 'FIELDSX'", "1/1/0 1/1/0", ""},
   };
   auto cells = []() {
     auto one = [](int cell) { return Literal(Var(var::kSysmem).At(cell)); };
-    return one(10) + "/" + one(11) + "/" + one(12) + " " + one(15) + "/" +
-           one(16) + "/" + one(17);
+    return one(10) + "/" + one(11) + "/" + one(12) + " " + one(15) + "/" + one(16) + "/" + one(17);
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     KV_ON();
     KV_NEWSERVER("Server1", "Slave", "000");
     SetFlags(1, 1, 0);
@@ -455,22 +427,17 @@ TEST_F(VirtualFileTest, TheTraceShowsTheNewAndTheOpenedFile) {
   rt::Assign("KV_VISIBLE", true);
   DefineCustomers({});
   const int waits = console_.key_waits();
-  const std::vector<std::string> created(console_.rows().begin() + 1,
-                                         console_.rows().end());
-  EXPECT_EQ(created,
-            (std::vector<std::string>{" Creating New Virtual Data File...", "",
-                                      "", "     File Name :CUST",
-                                      "     Details in :SHOP CUST FIELDS",
-                                      "     Data in :SHOP CUST ROWS"}));
+  const std::vector<std::string> created(console_.rows().begin() + 1, console_.rows().end());
+  EXPECT_EQ(created, (std::vector<std::string>{
+                         " Creating New Virtual Data File...", "", "", "     File Name :CUST",
+                         "     Details in :SHOP CUST FIELDS", "     Data in :SHOP CUST ROWS"}));
   Run("KV_OVDF('CUST')");
-  const std::vector<std::string> opened(console_.rows().begin() + 1,
-                                        console_.rows().end());
+  const std::vector<std::string> opened(console_.rows().begin() + 1, console_.rows().end());
   EXPECT_EQ(opened,
             (std::vector<std::string>{" Open Virtual Data File...", "  CUST",
-                                      "     Details :", "NAME ", "C ", "30 ",
-                                      "AGE ", "N ", "3 "}));
+                                      "     Details :", "NAME ", "C ", "30 ", "AGE ", "N ", "3 "}));
   EXPECT_EQ(console_.key_waits(), waits + 1);
-  Run("KV_OVDF('CU')"); // returns at once: no display
+  Run("KV_OVDF('CU')");  // returns at once: no display
   EXPECT_EQ(console_.key_waits(), waits + 1);
   EXPECT_TRUE(hook_.errors().empty());
 }
@@ -481,18 +448,15 @@ TEST_F(VirtualFileTest, ConditionsThatGiveNoLogicalRaiseTheError) {
   DefineCustomers({{"A", 1}});
   Run("KV_OVDF('CUST')");
   const struct {
-    const char *call;
-    const char *error;
+    const char* call;
+    const char* error;
   } kCases[] = {
-      {"KV_SEARABOUT('AGE ==')", "7/1449"},
-      {"KV_SEARABOUT('AGE')", "1/1100"},
-      {"KV_SEARABOUT('NAME')", "1/1100"},
-      {"KV_SEARABOUT('{1}')", "7/1449"},
-      {"KV_SEARABOUT('MISSING')", "14/1003"},
-      {"KV_SEARABOUT(5)", "1/1100"},
+      {"KV_SEARABOUT('AGE ==')", "7/1449"},    {"KV_SEARABOUT('AGE')", "1/1100"},
+      {"KV_SEARABOUT('NAME')", "1/1100"},      {"KV_SEARABOUT('{1}')", "7/1449"},
+      {"KV_SEARABOUT('MISSING')", "14/1003"},  {"KV_SEARABOUT(5)", "1/1100"},
       {"KV_SEARABOUT('NOSUCH()')", "12/1001"},
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     hook_.clear();
     Run(c.call);
     EXPECT_EQ(OnlyError(), c.error) << c.call;
@@ -511,8 +475,7 @@ TEST_F(VirtualFileTest, SearchingOnBeforeAnySearchRaisesTheError) {
   Run("KV_OVDF('CUST')");
   Run("KV_SEAROTHER()");
   EXPECT_EQ(hook_.errors().size(), 2u);
-  for (const rt::Error &error : hook_.errors())
-    EXPECT_EQ(error.sub_code.number(), 1100);
+  for (const rt::Error& error : hook_.errors()) EXPECT_EQ(error.sub_code.number(), 1100);
   EXPECT_EQ(Number("KV_GRN()"), 2);
 }
 
@@ -523,8 +486,7 @@ TEST_F(VirtualFileTest, FailuresRaiseTheirErrors) {
   // lookup pass, after the name and the area row were taken.
   Run("KV_OVDF('NONE')");
   ASSERT_EQ(hook_.errors().size(), 2u);
-  for (const rt::Error &error : hook_.errors())
-    EXPECT_EQ(error.sub_code.number(), 1100);
+  for (const rt::Error& error : hook_.errors()) EXPECT_EQ(error.sub_code.number(), 1100);
   EXPECT_EQ(Run("KV_GAVDFNAME()").text(), "NONE");
   EXPECT_EQ(Var(var::kAreas).Len(), 1u);
 
@@ -537,9 +499,7 @@ TEST_F(VirtualFileTest, FailuresRaiseTheirErrors) {
   Run("KV_OVDF('CUST')");
   Run("KV_ADDNR()");
   EXPECT_EQ(OnlyError(), "1/1100");
-  EXPECT_EQ(
-      Literal(Cell(var::kVars, Var(var::kVars).Len(), electron_row::kValue)),
-      "{NIL}");
+  EXPECT_EQ(Literal(Cell(var::kVars, Var(var::kVars).Len(), electron_row::kValue)), "{NIL}");
   hook_.clear();
   Run("KV_LR()");
   EXPECT_EQ(OnlyError(), "1/1099");
@@ -594,5 +554,5 @@ TEST_F(VirtualFileTest, ARecordShorterThanTheFieldsRaisesTheBoundError) {
   EXPECT_EQ(Loaded(), "'A'/2");
 }
 
-} // namespace
-} // namespace kv
+}  // namespace
+}  // namespace kv
