@@ -16,6 +16,11 @@
 // shells and subshells of every server by the upper-cased prefix, FIRST
 // row, nothing trimmed.
 //
+// Every access finds the current record again, through the positions that
+// framework/record_positions.h keeps while KV_VARS and the data ids stay as
+// they were: a search costs a few reads per record, however large the
+// store. KV_UR tells KV_VARS's watchers that values changed.
+//
 // Failures raise the run time's errors through the hook and go on with its
 // answer (runtime/error.h); none is reported by a result.
 //
@@ -45,10 +50,14 @@ rt::Value KV_NVDF(const rt::Value& file, const rt::Value& details_atom,
 // found into its cell (15-17, then 10-12) and leaving the cell of a step
 // that finds nothing as it was, the ids carrying over from step to step and
 // from the data to the details lookup; appends, without emptying cell 9, one
-// FIELD_DESCRIPTOR per variable electron of the details subshell, cut from
-// its name (see CutFieldName); cursor := 0, count := the number of records;
-// then the trace display " Open Virtual Data File..." when KV_VISIBLE is
-// true. Returns empty.
+// FIELD_DESCRIPTOR {field, type, length} per variable electron of the
+// details subshell (as the lookup's ids found it), cut from its name: the
+// text before the first underscore, the text between the first and the
+// second, all the text after the second (FIRST_NAME_C_20 gives FIRST, NAME,
+// C_20), a part that the name does not reach keeping the previous
+// electron's (absent before the first); cursor := 0, count := the number
+// of records; then the trace display " Open Virtual Data File..." when
+// KV_VISIBLE is true. Returns empty.
 rt::Value KV_OVDF(const rt::Value& name);
 
 // Cell 7 := "", cell 8 := 0, cell 9 := a new empty list; the cursor, the
