@@ -355,6 +355,13 @@ inline constexpr int kDataSubshell = 7;
 inline constexpr int kCellCount = 7;
 }  // namespace vdf_row
 
+namespace field_descriptor {  // each entry of KV_SYSMEM cell 9
+inline constexpr int kName = 1;
+inline constexpr int kType = 2;    // text: C character, N number
+inline constexpr int kLength = 3;  // text, not used
+inline constexpr int kCellCount = 3;
+}  // namespace field_descriptor
+
 namespace area_row {  // KV_AREAS
 inline constexpr int kAreaNumber = 1;
 inline constexpr int kFileName = 2;

@@ -35,6 +35,7 @@
 #include "framework/system_hooks.h"
 #include "framework/vessel_verbs.h"
 #include "framework/vessels.h"
+#include "framework/virtual_files.h"
 #include "runtime/procedures.h"
 
 namespace kv {
@@ -70,6 +71,13 @@ template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::V
                                  const rt::Value&, const rt::Value&, const rt::Value&)>
 rt::Value SixArguments(rt::Args args) {
   return kFunction(args[0], args[1], args[2], args[3], args[4], args[5]);
+}
+
+template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
+                                 const rt::Value&, const rt::Value&, const rt::Value&,
+                                 const rt::Value&)>
+rt::Value SevenArguments(rt::Args args) {
+  return kFunction(args[0], args[1], args[2], args[3], args[4], args[5], args[6]);
 }
 
 }  // namespace
@@ -310,6 +318,26 @@ void RegisterFrameworkProcedures() {
       {"KV_L3DIS", NoArguments<KV_L3DIS>},
       {"KV_L3SD", OneArgument<KV_L3SD>},
       {"KV_L3SV", OneArgument<KV_L3SV>},
+      // Virtual data files: the registry, opening, the record cursor, records and the search.
+      {"KV_NVDF", SevenArguments<KV_NVDF>},
+      {"KV_OVDF", OneArgument<KV_OVDF>},
+      {"KV_CVDF", NoArguments<KV_CVDF>},
+      {"KV_GAVDFNAME", NoArguments<KV_GAVDFNAME>},
+      {"KV_GAANUM", NoArguments<KV_GAANUM>},
+      {"KV_SAREA", OneArgument<KV_SAREA>},
+      {"KV_ADDNR", NoArguments<KV_ADDNR>},
+      {"KV_DELTR", NoArguments<KV_DELTR>},
+      {"KV_GOTOFR", NoArguments<KV_GOTOFR>},
+      {"KV_GOTOLR", NoArguments<KV_GOTOLR>},
+      {"KV_GOTONR", NoArguments<KV_GOTONR>},
+      {"KV_GOTOPR", NoArguments<KV_GOTOPR>},
+      {"KV_GRN", NoArguments<KV_GRN>},
+      {"KV_GRC", NoArguments<KV_GRC>},
+      {"KV_LR", NoArguments<KV_LR>},
+      {"KV_UR", NoArguments<KV_UR>},
+      {"KV_SEARABOUT", OneArgument<KV_SEARABOUT>},
+      {"KV_SEAROTHER", NoArguments<KV_SEAROTHER>},
+      {"KV_TAR", NoArguments<KV_TAR>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
   // The level-3 client takes its requests from the sends before the queue does.

@@ -68,33 +68,18 @@ rt::Value KV_ON() {
   return rt::Value();
 }
 
-rt::Value& StateVar(const char* name) {
-  // Open addressing by the name's address, each name in a slot of its own
-  // (names that shared a slot would push each other out on every call); a
-  // slot is good while the variable set has not changed since it was filled.
-  struct Slot {
-    const char* name = nullptr;
-    rt::Value* value = nullptr;
-    uint64_t version = 0;
-  };
-  constexpr size_t kSlots = 128;  // well above the framework's variables
-  static Slot slots[kSlots];
-  const uintptr_t address = reinterpret_cast<uintptr_t>(name);
-  size_t at = (address ^ address >> 7) % kSlots;
-  for (size_t probes = 1; slots[at].name != nullptr && slots[at].name != name; ++probes) {
-    if (probes == kSlots) return rt::Variable(name);  // every slot taken: looked up by name
-    at = (at + 1) % kSlots;
-  }
-  Slot& slot = slots[at];
-  const uint64_t version = rt::VariablesVersion();
-  if (slot.name == name && slot.version == version) return *slot.value;
+namespace internal {
+
+StateSlot state_slots[kStateSlots];
+
+rt::Value& FindStateVar(const char* name, StateSlot* slot) {
   rt::Value* found = rt::FindVariable(name);
   if (found == nullptr) return rt::Variable(name);  // raises the undefined-variable error
-  slot = {name, found, version};
+  *slot = {name, found, rt::VariablesVersion()};
   return *found;
 }
 
-rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).At(cell); }
+}  // namespace internal
 
 rt::Value& ActiveServerRow() {
   return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));

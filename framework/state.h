@@ -10,8 +10,11 @@
 #define ORBENTA_FRAMEWORK_STATE_H_
 
 #include <cstddef>
+#include <cstdint>
 
+#include "framework/layout.h"
 #include "runtime/value.h"
+#include "runtime/variables.h"
 
 namespace kv {
 
@@ -26,10 +29,10 @@ rt::Value KV_ON();
 // created or released, so that the framework's many reads of its state do
 // not each look a name up. REQUIRES: `name` has static storage (a kv::var
 // constant): it is remembered by address.
-rt::Value& StateVar(const char* name);
+inline rt::Value& StateVar(const char* name);
 
 // Cell `cell` of KV_SYSMEM.
-rt::Value& Sysmem(int cell);
+inline rt::Value& Sysmem(int cell);
 
 // The active server's row, KV_SERVERS[KV_AS]. With KV_AS 0 (no server yet)
 // or past the table this raises the bound error.
@@ -44,6 +47,33 @@ bool TraceOn();
 
 // A number, or a number Value, as a 1-based index: the run time's one rule.
 using rt::ToIndex;
+
+namespace internal {
+
+// The variables StateVar found, direct-mapped by the name's address; a slot
+// is good while the variable set has not changed since it was filled.
+struct StateSlot {
+  const char* name = nullptr;
+  rt::Value* value = nullptr;
+  uint64_t version = 0;
+};
+inline constexpr size_t kStateSlots = 64;
+extern StateSlot state_slots[kStateSlots];
+
+// Looks `name` up and fills `slot`.
+rt::Value& FindStateVar(const char* name, StateSlot* slot);
+
+}  // namespace internal
+
+inline rt::Value& StateVar(const char* name) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(name);
+  internal::StateSlot& slot =
+      internal::state_slots[(address ^ address >> 6) % internal::kStateSlots];
+  if (slot.name == name && slot.version == rt::VariablesVersion()) return *slot.value;
+  return internal::FindStateVar(name, &slot);
+}
+
+inline rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).At(cell); }
 
 }  // namespace kv
 

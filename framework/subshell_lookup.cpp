@@ -63,23 +63,27 @@ bool Step(const char* table, int id_cell, const rt::Value* const* parents, const
 }  // namespace
 
 void LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,
-                    const SubshellRule& rule, SubshellIds* ids) {
+                    const SubshellRule& rule, SubshellIds* ids, StepsFound* found) {
   const rt::Value* const parents[] = {&ids->atom, &ids->shell};
+  StepsFound steps_found;
   const struct {
     const char* table;
     int id_cell;
     const rt::Value& name;
     NameRule name_rule;
     rt::Value* id;
+    bool* found;
   } kSteps[] = {
-      {var::kAtoms, atom_row::kAtomId, atom, rule.atom, &ids->atom},
-      {var::kShells, shell_row::kShellId, shell, rule.shell, &ids->shell},
-      {var::kSubshells, subshell_row::kSubshellId, subshell, rule.subshell, &ids->subshell},
+      {var::kAtoms, atom_row::kAtomId, atom, rule.atom, &ids->atom, &steps_found.atom},
+      {var::kShells, shell_row::kShellId, shell, rule.shell, &ids->shell, &steps_found.shell},
+      {var::kSubshells, subshell_row::kSubshellId, subshell, rule.subshell, &ids->subshell,
+       &steps_found.subshell},
   };
   bool searching = true;
   for (const auto& step : kSteps) {
     if (searching &&
         Step(step.table, step.id_cell, parents, step.name, step.name_rule, rule.server, step.id)) {
+      *step.found = true;
       continue;
     }
     if (rule.not_found == NotFound::kEmpty) {
@@ -87,6 +91,7 @@ void LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Val
       searching = false;
     }
   }
+  if (found != nullptr) *found = steps_found;
 }
 
 SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,

@@ -71,11 +71,20 @@ struct SubshellRule {
   NotFound not_found;
 };
 
+// Which of the three steps found a row.
+struct StepsFound {
+  bool atom = false;
+  bool shell = false;
+  bool subshell = false;
+};
+
 // Runs the three steps for the names given, writing the ids found into
 // *ids. Under kKeep, *ids holds on entry the ids that a step keeps when it
-// finds nothing; under kEmpty its entry value is not read.
+// finds nothing; under kEmpty its entry value is not read. When `found` is
+// given, it tells which steps found a row: under kKeep a kept id may equal
+// the one a step would have found.
 void LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,
-                    const SubshellRule& rule, SubshellIds* ids);
+                    const SubshellRule& rule, SubshellIds* ids, StepsFound* found = nullptr);
 
 // The same, starting from empty ids.
 SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,

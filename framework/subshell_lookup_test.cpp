@@ -86,6 +86,15 @@ TEST_F(SubshellLookupTest, UnderKeepAStepThatFindsNothingLeavesTheIdAsItStood) {
   ids = {5, 7, 9};
   LookUpSubshell("DATA2", "NONE", "SUB", kKeep, &ids);
   EXPECT_EQ(Shown(ids), "1/7/9");
+
+  // A kept id that equals the one of the row found is still told apart.
+  StepsFound found;
+  ids = {1, 1, 2};
+  LookUpSubshell("DATA2", "NONE", "SUB", kKeep, &ids, &found);
+  EXPECT_EQ(Shown(ids), "1/1/1");
+  EXPECT_TRUE(found.atom);
+  EXPECT_FALSE(found.shell);
+  EXPECT_TRUE(found.subshell);
   EXPECT_TRUE(hook_.errors().empty());
 }
 

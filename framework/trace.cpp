@@ -35,4 +35,12 @@ void ShowTrace(std::optional<std::string_view> title, std::initializer_list<Trac
   rt::ConsoleWaitKey();
 }
 
+void ShowTraceLines(std::string_view title, const std::vector<std::string>& lines) {
+  rt::ConsoleSetColor(kTraceColor);
+  rt::ConsoleClear();
+  rt::ConsoleWriteLine(title);
+  for (const std::string& line : lines) rt::ConsoleWriteLine(line);
+  rt::ConsoleWaitKey();
+}
+
 }  // namespace kv

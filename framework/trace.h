@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -29,6 +30,11 @@ struct TraceLine {
 // wait for one key. Without a title (nullopt) the title line is left out and
 // the label lines move up one row.
 void ShowTrace(std::optional<std::string_view> title, std::initializer_list<TraceLine> lines);
+
+// The display with lines of the verb's own in place of the two empty lines
+// and the label lines: colour, clear, the title, each of `lines` on a line
+// of its own, then the wait for one key.
+void ShowTraceLines(std::string_view title, const std::vector<std::string>& lines);
 
 // The text of a label line. A value that is not of the line's kind cannot be
 // joined to its label: the argument error is raised and the line is the

@@ -126,7 +126,7 @@ class Evaluator {
     const Node& node = e_.nodes[index];
     switch (node.op) {
       case Op::kConstant: return e_.constants[node.index];
-      case Op::kVariable: return Variable(e_.names[node.index]);
+      case Op::kVariable: return NamedVariable(node.index);
       case Op::kCall: return Call(e_.calls[node.index]);
       case Op::kIndex: return Index(node);
       case Op::kNegate: {
@@ -141,8 +141,44 @@ class Evaluator {
       }
       case Op::kAnd:
       case Op::kOr: return Logic(node);
-      default: return Binary(node.op, Eval(node.left), Eval(node.right));
+      default: {
+        // Constants and existing variables are compared where they are:
+        // reading them runs no code, so nothing can change them meanwhile.
+        if (const Value* left = Peek(node.left)) {
+          if (const Value* right = Peek(node.right)) return Binary(node.op, *left, *right);
+        }
+        return Binary(node.op, Eval(node.left), Eval(node.right));
+      }
     }
+  }
+
+  // The value of a constant, or of a variable that exists; else nullptr.
+  const Value* Peek(uint32_t index) {
+    const Node& node = e_.nodes[index];
+    if (node.op == Op::kConstant) return &e_.constants[node.index];
+    if (node.op != Op::kVariable) return nullptr;
+    Value*& variable = KeptVariable(node.index);
+    if (variable == nullptr) variable = FindVariable(e_.names[node.index]);
+    return variable;
+  }
+
+  // The slot of the variable that name `name` found, good while no variable
+  // is created or released.
+  Value*& KeptVariable(uint32_t name) {
+    if (e_.variables_version != VariablesVersion()) {
+      e_.variables.assign(e_.names.size(), nullptr);
+      e_.variables_version = VariablesVersion();
+    }
+    return e_.variables[name];
+  }
+
+  const Value& NamedVariable(uint32_t name) {
+    Value*& variable = KeptVariable(name);
+    if (variable == nullptr) {
+      variable = FindVariable(e_.names[name]);
+      if (variable == nullptr) return Variable(e_.names[name]);  // raises
+    }
+    return *variable;
   }
 
   Value Call(CallSite& call) {

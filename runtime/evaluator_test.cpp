@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/call_levels.h"
 #include "runtime/compare.h"
 #include "runtime/procedures.h"
 #include "runtime/test_hook.h"
@@ -196,6 +197,25 @@ TEST_F(EvaluatorTest, ConditionsSeeVariablesAsTheyAreNow) {
   EXPECT_TRUE(Evaluate(*condition).logical());
   Assign("AGE", 30);
   EXPECT_FALSE(Evaluate(*condition).logical());
+}
+
+// A parsed text keeps the variables its names found only while no variable
+// is created or released.
+TEST_F(EvaluatorTest, AParsedTextFollowsVariablesMadeHiddenOrReleased) {
+  const std::shared_ptr<Expression> condition = Compile("LATE == 1 .AND. AGE == 42");
+  {
+    RecordingHook hook;
+    EXPECT_FALSE(Evaluate(*condition).logical());
+    EXPECT_EQ(hook.errors().size(), 1u);  // LATE does not exist yet
+  }
+  CreatePublic("LATE", 1);
+  EXPECT_TRUE(Evaluate(*condition).logical());
+  {
+    CallLevel level("CALLER");
+    CreatePrivate("AGE", 7);
+    EXPECT_FALSE(Evaluate(*condition).logical());
+  }
+  EXPECT_TRUE(Evaluate(*condition).logical());
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ struct Expression {
   std::vector<Value> constants;
   std::vector<std::string> names;
   std::vector<CallSite> calls;
+  // The variable each name found, kept while VariablesVersion() is
+  // `variables_version`: until a variable is created or released, a name
+  // names the same variable.
+  std::vector<Value*> variables;
+  uint64_t variables_version = ~uint64_t{0};
 };
 
 }  // namespace rt

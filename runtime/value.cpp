@@ -23,13 +23,6 @@ Value RaiseArgument(const Value& value, const char* operation) {
   return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {value}));
 }
 
-// Maps a 1-based index onto the vector: the one place where 1-based becomes
-// 0-based. Returns false for 0 and for indexes past the end.
-bool ToOffset(size_t index, size_t size, size_t* offset) {
-  *offset = index - 1;  // wraps for 0, so one compare rejects both
-  return *offset < size;
-}
-
 Value RaiseBound(const Value& array, size_t index, int sub_code, const char* operation) {
   return RaiseError(BaseError(kGenBound, sub_code, "Bound error", operation,
                               {array, static_cast<double>(index)}));
@@ -74,15 +67,13 @@ Value Value::NewBlock(Block block) {
   return value;
 }
 
-const std::string& Value::text() const {
-  if (const auto* text = std::get_if<std::string>(&storage_)) return *text;
+const std::string& Value::TextOrRaise() const {
   Substitute() = RaiseArgument(*this, "text expected");
   static const std::string kNone;
   return Substitute().is_text() ? std::get<std::string>(Substitute().storage_) : kNone;
 }
 
-double Value::number() const {
-  if (const auto* number = std::get_if<double>(&storage_)) return *number;
+double Value::NumberOrRaise() const {
   const Value answer = RaiseArgument(*this, "number expected");
   return answer.is_number() ? std::get<double>(answer.storage_) : 0;
 }
@@ -93,8 +84,7 @@ Date Value::date() const {
   return answer.is_date() ? std::get<Date>(answer.storage_) : Date();
 }
 
-bool Value::logical() const {
-  if (const auto* logical = std::get_if<bool>(&storage_)) return *logical;
+bool Value::LogicalOrRaise() const {
   const Value answer = RaiseArgument(*this, "logical expected");
   return answer.is_logical() && std::get<bool>(answer.storage_);
 }
@@ -105,12 +95,12 @@ Value::ArrayData* Value::ArrayOrRaise(const char* operation) const {
   return nullptr;
 }
 
-size_t Value::Len() const {
+size_t Value::LenOrRaise() const {
   const ArrayData* array = ArrayOrRaise("array expected");
   return array ? array->size() : 0;
 }
 
-Value& Value::At(size_t index) const {
+Value& Value::AtOrRaise(size_t index) const {
   if (ArrayData* array = ArrayOrRaise("array access")) {
     size_t offset;
     if (ToOffset(index, array->size(), &offset)) return (*array)[offset];
@@ -151,7 +141,7 @@ void Value::Resize(size_t size) const {
   if (ArrayData* array = ArrayOrRaise("array resize")) array->resize(size);
 }
 
-Value::ArrayData& Value::Elements() const {
+Value::ArrayData& Value::ElementsOrRaise() const {
   if (ArrayData* array = ArrayOrRaise("array expected")) return *array;
   static ArrayData none;
   none.clear();

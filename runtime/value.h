@@ -77,6 +77,13 @@ class Value {
   Value(bool logical) : storage_(logical) {}  // NOLINT
   Value(Date date) : storage_(date) {}  // NOLINT
 
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
+  // A text or number over one of its own type is copied without the
+  // variant's dispatch: loading records assigns them by the thousand.
+  Value& operator=(const Value& other);
+
   // A new array of `size` empty elements.
   static Value NewArray(size_t size = 0);
   // A new array holding the given elements.
@@ -93,7 +100,8 @@ class Value {
   bool is_array() const { return type() == Type::kArray; }
   bool is_block() const { return type() == Type::kBlock; }
 
-  // Checked accessors (see the file comment).
+  // Checked accessors (see the file comment). The right type is read inline;
+  // the rest goes to the error path.
   const std::string& text() const;
   double number() const;
   Date date() const;
@@ -130,7 +138,21 @@ class Value {
   using BlockRef = std::shared_ptr<const Block>;
   using Storage = std::variant<std::monostate, std::string, double, Date, bool, ArrayRef, BlockRef>;
 
+  // Maps a 1-based index onto the vector: the one place where 1-based
+  // becomes 0-based. False for 0 and for indexes past the end.
+  static bool ToOffset(size_t index, size_t size, size_t* offset) {
+    *offset = index - 1;  // wraps for 0, so one compare rejects both
+    return *offset < size;
+  }
+
   ArrayData* ArrayOrRaise(const char* operation) const;
+  // The error paths of the inline accessors.
+  const std::string& TextOrRaise() const;
+  double NumberOrRaise() const;
+  bool LogicalOrRaise() const;
+  size_t LenOrRaise() const;
+  Value& AtOrRaise(size_t index) const;
+  ArrayData& ElementsOrRaise() const;
 
   Storage storage_;
 };
@@ -146,6 +168,55 @@ size_t ToIndex(double number);
 // The same for a Value; a Value that is not a number raises the argument
 // error first (see Value::number).
 size_t ToIndex(const Value& number);
+
+inline Value& Value::operator=(const Value& other) {
+  if (const auto* number = std::get_if<double>(&other.storage_)) {
+    if (auto* own = std::get_if<double>(&storage_)) {
+      *own = *number;
+      return *this;
+    }
+  } else if (const auto* text = std::get_if<std::string>(&other.storage_)) {
+    if (auto* own = std::get_if<std::string>(&storage_)) {
+      *own = *text;
+      return *this;
+    }
+  }
+  storage_ = other.storage_;
+  return *this;
+}
+
+inline const std::string& Value::text() const {
+  if (const auto* text = std::get_if<std::string>(&storage_)) return *text;
+  return TextOrRaise();
+}
+
+inline double Value::number() const {
+  if (const auto* number = std::get_if<double>(&storage_)) return *number;
+  return NumberOrRaise();
+}
+
+inline bool Value::logical() const {
+  if (const auto* logical = std::get_if<bool>(&storage_)) return *logical;
+  return LogicalOrRaise();
+}
+
+inline size_t Value::Len() const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return (*array)->size();
+  return LenOrRaise();
+}
+
+inline Value::ArrayData& Value::Elements() const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return **array;
+  return ElementsOrRaise();
+}
+
+inline Value& Value::At(size_t index) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->size(), &offset)) return (**array)[offset];
+  }
+  return AtOrRaise(index);
+}
 
 // A number as the run time prints it: whole numbers without decimals
 // ("12", "-3"), others in the shortest form that reads back the same.

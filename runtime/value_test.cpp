@@ -66,6 +66,30 @@ TEST(Value, ArraysAreOneBasedGrowShrinkAndAreSharedByReference) {
   EXPECT_EQ(array.At(1).text(), "x");
 }
 
+// Copies over values of the same and of other types, and of an element
+// over the array that holds it.
+TEST(Value, CopyAssignmentTakesTheOtherValueWhateverTheTypes) {
+  const Value kValues[] = {Value(), "a text longer than the short-string buffer", "t", 2.5, true,
+                           Date::FromYmd(2026, 12, 16), Value::ArrayOf({1})};
+  for (const Value& from : kValues) {
+    for (const Value& over : kValues) {
+      Value target = over;
+      target = from;
+      EXPECT_EQ(target.type(), from.type());
+      if (from.is_text()) {
+        EXPECT_EQ(target.text(), from.text());
+      } else if (from.is_number()) {
+        EXPECT_EQ(target.number(), from.number());
+      } else if (from.is_array()) {
+        EXPECT_TRUE(target.SameReference(from));
+      }
+    }
+  }
+  Value holder = Value::ArrayOf({"a text longer than the short-string buffer", 2});
+  holder = holder.At(1);
+  EXPECT_EQ(holder.text(), "a text longer than the short-string buffer");
+}
+
 TEST(Value, IndexZeroAndPastTheEndRaiseTheBoundError) {
   RecordingHook hook(Value("answer"));
   Value array = Value::ArrayOf({1, 2});

@@ -25,7 +25,6 @@ Table& Variables() {
   return table;
 }
 
-uint64_t version = 0;
 
 Value& Scratch() {
   static Value scratch;
@@ -38,7 +37,7 @@ Value& Push(std::string_view name, Value initial) {
   if (found == table.by_name.end()) found = table.by_name.emplace(std::string(name), Stack()).first;
   auto& stack = found->second;
   stack.push_back(std::make_unique<Value>(std::move(initial)));
-  ++version;
+  ++internal::variables_version;
   return *stack.back();
 }
 
@@ -94,18 +93,19 @@ void ClearVariables() {
   Table& table = Variables();
   table.by_name.clear();
   table.privates.clear();
-  ++version;
+  ++internal::variables_version;
 }
 
-uint64_t VariablesVersion() { return version; }
 
 namespace internal {
+
+uint64_t variables_version = 0;
 
 size_t PrivateMark() { return Variables().privates.size(); }
 
 void ReleasePrivates(size_t mark) {
   Table& table = Variables();
-  if (table.privates.size() > mark) ++version;
+  if (table.privates.size() > mark) ++internal::variables_version;
   while (table.privates.size() > mark) {
     const auto found = table.by_name.find(table.privates.back());
     if (found != table.by_name.end()) {

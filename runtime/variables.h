@@ -56,14 +56,19 @@ void ClearVariables();
 // Changes whenever a variable is created or released, so that a caller that
 // keeps a reference to a visible variable knows when to look it up again
 // (a new private may hide it, a release may end it).
-uint64_t VariablesVersion();
+inline uint64_t VariablesVersion();
 
 namespace internal {
 // Used by CallLevel: the count of privates alive, and the release of every
 // private created after that count was taken.
 size_t PrivateMark();
 void ReleasePrivates(size_t mark);
+// The count behind VariablesVersion(), read inline: callers test it at
+// every use of a kept variable.
+extern uint64_t variables_version;
 }  // namespace internal
+
+inline uint64_t VariablesVersion() { return internal::variables_version; }
 
 }  // namespace rt
 
