@@ -41,6 +41,22 @@ TEST_F(ClassesTest, AClassGetsTheNextIdAndAClassObjectThatRunsClassinit) {
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+TEST_F(ClassesTest, ClassIdsAndObjectNumbersCountPerServer) {
+  Run("KV_NCLASS('ONE', , '', '')");
+  Run("KV_NCLASS('TWO', , '', '')");
+  Run("KV_NEWSERVER('Server2', 'Slave', '000')");
+  Run("KV_NCLASS('OTHER', , '', '')");
+  EXPECT_EQ(Shown(Var(var::kClasses).At(3)), "{2,1,'OTHER','','',''}");
+  EXPECT_EQ(Shown(Var(var::kObjects).At(3)), "{2,1,'OTHER','OTHER',1,{}}");
+  EXPECT_EQ(Shown(Run("KV_NOBJECT(, 'O')")), "{'OBJECT',2}");
+  EXPECT_EQ(Shown(Var(var::kObjects).At(4)), "{2,2,'OBJ_2','O',1,{}}");
+  // Server 1 counts on from its own counters and finds its own class ONE.
+  Var(var::kActiveServer) = 1;
+  EXPECT_EQ(Shown(Run("KV_NOBJECT(, 'O')")), "{'OBJECT',3}");
+  EXPECT_EQ(Shown(Var(var::kObjects).At(5)), "{1,3,'OBJ_3','O',1,{}}");
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(ClassesTest, ObjectNamesInitAndTheReturnedReference) {
   DeclareMethods("C", "B", {{"INIT", "NOTE('init')"}, {"CLASSINIT", "NOTE('classinit')"}});
   Run("KV_NCLASS('CLS', , '', 'C\\B')");  // object 1

@@ -101,6 +101,20 @@ TEST_F(DottedWalkTest, ThisIsTheMethodObjectByTwoRules) {
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+TEST_F(DottedWalkTest, MysuperIsTheMethodObjectOnlyWhenReading) {
+  Run("KV_OOP2('A.ECHO()')");
+  // Its INIT is read as MYSUPER.INIT() on the method object A.
+  Run("KV_NOBJECT('MySuper', 'CLS')");  // object 4
+  EXPECT_EQ(OnlyError(), "2/1132");
+  hook_.clear();
+  Run("KV_OOP1('MYSUPER.NAME', 'm')");  // an object's name when assigning
+  EXPECT_EQ(Slots(4), "{{'NAME','C',50,'m'}}");
+  EXPECT_EQ(Slots(2), "{{'NAME','C',50,'a'}}");
+  // When reading, the method object A, whose class has no parent.
+  EXPECT_EQ(Shown(Run("KV_OOP2('mysuper.NAME')")), "NIL");
+  EXPECT_EQ(OnlyError(), "2/1132");
+}
+
 TEST_F(DottedWalkTest, ThisBeforeAnyMethodIsTheObjectWithAnEmptyName) {
   EXPECT_EQ(Shown(ServerCell(server_row::kMethodObjectName)), "''");
   Run("KV_NOBJECT('', 'CLS')");

@@ -323,6 +323,42 @@ TEST_F(SendsTest, AVetoNeverGivenItsHandlerRaisesAndTheSendGoesOn) {
   EXPECT_EQ(ServerCell(2, server_row::kRequestType).number(), 1);
 }
 
+TEST_F(SendsTest, ANameReachingNoServerIsSkippedAndATargetWithoutVetosGetsOnlyItsRequest) {
+  Server("S");
+  Connection("C", {"NOBODY", "T", "U"});
+  Server("T");
+  Run("KV_RECVETO('RV')");
+  Veto("RV", "SEEN('T rv')");
+  Veto("GO", "SEEN('T go')");
+  Subshell("IN", "IN", "IN");
+  Channel("IN", "IN", "IN", "IN");
+  Server("U");  // no veto, no channel
+  Activate(1);
+  ServerCell(1, server_row::kConnectionAccepted) = true;
+  Select("C");
+  const struct {
+    const char* send;
+    Strings calls;
+    int request_type;  // U's afterwards
+  } kCases[] = {
+      {"KV_CCONNECT()", {"SEEN('T rv')@2"}, 1},
+      {"KV_CSV('GO')", {"SEEN('T rv')@2", "SEEN('T go')@2"}, 3},
+      {"KV_CSD('d')", {"SEEN('T rv')@2"}, 2},
+  };
+  for (const auto& c : kCases) {
+    Calls().clear();
+    EXPECT_EQ(Literal(Run(c.send)), "NIL") << c.send;
+    EXPECT_EQ(Calls(), c.calls) << c.send;
+    EXPECT_EQ(ServerCell(3, server_row::kRequestType).number(), c.request_type) << c.send;
+    EXPECT_EQ(Run("KV_AS").number(), 1) << c.send;
+  }
+  EXPECT_EQ(Literal(ServerCell(3, server_row::kReceivedVeto)), "'GO'");
+  EXPECT_EQ(Var(var::kVars).Len(), 1u);  // T's block; U has no channel
+  EXPECT_EQ(Cell(var::kVars, 1, electron_row::kServer).number(), 2);
+  EXPECT_EQ(ServerCell(3, server_row::kElectronCounter).number(), 0);
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(SendsTest, AHandlerThatConnectsToItsOwnServerEndsAtTheNestingLimit) {
   Server("S");
   Server("T");

@@ -262,6 +262,39 @@ const std::vector<ScriptCase>& Cases() {
        },
        {{"comp", 4, "KV_SHUTDOWN()"}},
        OnServer1({"idle", "comp", "comp", "r1", "comp", "idle", "comp"})},
+      {"restart in a descending pass: its row completes, then the walk begins again at row 1",
+       [] {
+         OneBranch(2);
+         Start("start");
+         Do("KV_SDUP()");
+       },
+       {{"r2", 1, "KV_RESTART()"}, {"comp", 4, "KV_SHUTDOWN()"}},
+       OnServer1({"start", "idle", "comp", "start", "r2", "comp", "idle", "comp", "start", "r2",
+                  "comp"})},
+      {"a restart asked for by a companion: the branch walk still fires its first row",
+       [] { OneBranch(2); },
+       {{"comp", 1, "KV_RESTART()"}, {"idle", 3, "KV_SHUTDOWN()"}},
+       OnServer1(
+           {"idle", "comp", "comp", "r1", "comp", "idle", "comp", "comp", "r1", "comp", "idle"})},
+      {"a fire direction other than 1 to 4 runs no pass; the branch's name is still shown",
+       [] {
+         OneBranch(1);
+         rt::Variable(var::kServers).At(1).At(server_row::kFireDirection) = 5;
+       },
+       {{"idle", 0, "NAMES()"}, {"idle", 2, "KV_SHUTDOWN()"}},
+       OnServer1({"idle", "names 0/0/0", "comp", "idle", "names C/B/No resistance", "comp"})},
+      {"a companion shutting the server down before a resistance: the resistance does not run",
+       [] { OneBranch(1); },
+       {{"comp", 2, "KV_SHUTDOWN()"}},
+       OnServer1({"idle", "comp", "comp"})},
+      {"the start resistance shutting down in a descending pass: its row still fires",
+       [] {
+         OneBranch(2);
+         Start("start");
+         Do("KV_SDUD()");
+       },
+       {{"start", 2, "KV_SHUTDOWN()"}},
+       OnServer1({"start", "idle", "comp", "start", "r2", "comp"})},
   };
   return cases;
 }
