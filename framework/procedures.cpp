@@ -12,6 +12,7 @@
 #include "framework/link_verbs.h"
 #include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
+#include "framework/message_poll.h"
 #include "framework/messaging_noops.h"
 #include "framework/messaging_receiving.h"
 #include "framework/messaging_sends.h"
@@ -238,6 +239,8 @@ void RegisterFrameworkProcedures() {
       {"KV_GVDEC", NoArguments<KV_GVDEC>},
       {"KV_CCPF", ThreeArguments<KV_CCPF>},
       {"KV_CCGF", ThreeArguments<KV_CCGF>},
+      // The message poll.
+      {"KV_CVSER", NoArguments<KV_CVSER>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }
