@@ -7,8 +7,9 @@ namespace kv {
 
 // Registers every KV_ function of the framework in the run time's procedure
 // table, with its arguments by position (an argument not passed is empty,
-// except for KV_NEWVAR, which tells the two apart). At start-up, in module
-// order.
+// except for KV_NEWVAR, which tells the two apart), and installs the
+// message queue of server level 2 (framework/message_queue.h). At start-up,
+// in module order.
 void RegisterFrameworkProcedures();
 
 }  // namespace kv

@@ -2,6 +2,11 @@
 #ifndef ORBENTA_FRAMEWORK_WORK_AREA_H_
 #define ORBENTA_FRAMEWORK_WORK_AREA_H_
 
+#include <cstdint>
+#include <string>
+
+#include "runtime/value.h"
+
 namespace kv {
 
 // While a message poll runs (KV_SYSMEM cell 42 true) and cell 38 holds an
@@ -10,6 +15,30 @@ namespace kv {
 // was current before the poll opened the shared table. Does nothing outside
 // the poll, and nothing when no open work area has that alias.
 void RestoreUserWorkArea();
+
+// Notes the selected work area for the time of one message poll and
+// selects it again at the end. Unless the run loop has already done so
+// (cell 42 true), it marks the poll as running for that time: cell 42 true,
+// cell 38 the work area's alias ("" when it holds no table), cell 39 its
+// record number; at the end the three cells get back what they held. At the
+// end the noted alias's work area is selected and its record gone to again;
+// a work area that held no table is selected again by its number.
+class UserWorkAreaDuringPoll {
+ public:
+  UserWorkAreaDuringPoll();
+  ~UserWorkAreaDuringPoll();
+  UserWorkAreaDuringPoll(const UserWorkAreaDuringPoll&) = delete;
+  UserWorkAreaDuringPoll& operator=(const UserWorkAreaDuringPoll&) = delete;
+
+ private:
+  int area_;
+  std::string alias_;
+  uint32_t record_;
+  bool marked_here_;
+  rt::Value saved_alias_;
+  rt::Value saved_record_;
+  rt::Value saved_inside_;
+};
 
 }  // namespace kv
 

@@ -1,0 +1,55 @@
+#include "framework/queue_connections.h"
+
+#include <cstdint>
+
+#include "dbf/engine.h"
+#include "framework/layout.h"
+#include "framework/queue_locks.h"
+#include "framework/queue_records.h"
+#include "framework/shared_tables.h"
+#include "framework/state.h"
+#include "framework/table_watch.h"
+#include "runtime/compare.h"
+
+namespace kv {
+namespace {
+
+bool SharedTableOpen() {
+  const rt::Value& open = Sysmem(sysmem::kSharedTableOpen);
+  return open.is_logical() && open.logical();
+}
+
+}  // namespace
+
+rt::Value KV_VSL2ICA(const rt::Value& id) {
+  const rt::Value accepted = ActiveServerRow().At(server_row::kAcceptedConnections);
+  if (!accepted.is_array()) return false;
+  for (size_t entry = 1; entry <= accepted.Len(); ++entry) {
+    if (rt::ValuesEqual(accepted.At(entry), id, rt::Equality::kExact)) return true;
+  }
+  return false;
+}
+
+rt::Value KV_VSL2DFCA(const rt::Value& id) {
+  const rt::Value accepted = ActiveServerRow().At(server_row::kAcceptedConnections);
+  for (size_t entry = accepted.Len(); entry >= 1; --entry) {
+    if (rt::ValuesEqual(accepted.At(entry), id, rt::Equality::kExact)) accepted.Delete(entry);
+  }
+  NoteChanged(var::kServers);
+  const bool opened_here = !SharedTableOpen();
+  if (!OpenSharedTable(shared_table::kMessageFile)) return rt::Value();
+  dbf::Engine& engine = dbf::DefaultEngine();
+  const uint32_t noted = engine.RecordNumber();
+  engine.GoTo(RecordNumberOf(id));
+  if (TakeRecordLock()) {
+    engine.Delete();
+    engine.Unlock();
+  } else {
+    ReportLockFailure();
+  }
+  engine.GoTo(noted);
+  if (opened_here) KV_CVFILE();
+  return rt::Value();
+}
+
+}  // namespace kv
