@@ -189,7 +189,10 @@ void FirstPoll(const std::string& name) {
 }
 
 void ShowDataBlocks() {
-  for (const std::string& block : DataBlocks()) Line("data " + block);
+  std::string lines;
+  for (const std::string& block : DataBlocks()) lines += "data " + block + "\n";
+  std::fputs(lines.c_str(), stdout);
+  std::fflush(stdout);
 }
 
 int Alpha() {
@@ -233,9 +236,14 @@ int Receive(const std::string& name) {
   StartServer(name);
   Veto("RV", "ACCEPTS()");
   FirstPoll(name);
-  PollUntil("the senders", [] {
-    if (!platform::FileExists(InFolder("senders-done"))) return false;
-    return kv::ActiveServerRow().At(kv::server_row::kPollMark).number() >= RecordCount();
+  // Done once the senders are and a poll found nothing new; the files are
+  // looked at only after such a poll.
+  double last_mark = -1;
+  PollUntil("the senders", [&] {
+    const double mark = kv::ActiveServerRow().At(kv::server_row::kPollMark).number();
+    const bool idle = mark == last_mark;
+    last_mark = mark;
+    return idle && platform::FileExists(InFolder("senders-done")) && mark >= RecordCount();
   });
   ShowDataBlocks();
   return 0;
