@@ -377,6 +377,7 @@ TEST_F(QueueTest, TheAcceptedListAndTheDisconnectOfAConnectionId) {
   ServerCell(1, server_row::kAcceptedConnections) = rt::Value::ArrayOf({3, 7, 3});
   EXPECT_EQ(Literal(Run("KV_VSL2ICA(7)")), ".T.");
   EXPECT_EQ(Literal(Run("KV_VSL2ICA(4)")), ".F.");
+  EXPECT_EQ(Literal(Run("KV_VSL2ICA('7')")), ".F.");
 
   // Called by a program with a table of its own selected: that table is
   // left alone.
@@ -451,6 +452,19 @@ TEST_F(QueueTest, ATextLongerThanItsFieldIsWrittenCutWithOneLineNamingTheField) 
   EXPECT_EQ(Records(), (Strings{" |3|Alpha|Beta|0123456789|         0|FALSE",
                                 " |3|Alpha|Beta|0123456789|         0|FALSE"}));
   EXPECT_TRUE(hook_.errors().empty());
+}
+
+TEST_F(QueueTest, AValueThatIsNotATextRaisesTheDataTypeErrorAndWritesNoRecord) {
+  Server("Alpha");
+  Sysmem(sysmem::kPeerNames) = rt::Value::ArrayOf({"Beta", 7, "Gamma"});
+  Run("KV_CSD(5)");
+  ASSERT_EQ(hook_.errors().size(), 3u);
+  for (const rt::Error& error : hook_.errors()) EXPECT_EQ(error.gen_code, rt::kGenDataType);
+  hook_.clear();
+  Run("KV_CSV('GO')");
+  EXPECT_EQ(OnlyError(), "33/1020");  // the target 7
+  EXPECT_EQ(Records(), (Strings{" |2|Alpha|Beta|GO|         0|FALSE",
+                                " |2|Alpha|Gamma|GO|         0|FALSE"}));
 }
 
 }  // namespace

@@ -9,10 +9,15 @@
 #include "framework/shared_tables.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
-#include "runtime/compare.h"
 
 namespace kv {
 namespace {
+
+// Ids are record numbers: an entry or an id that is not a number is never
+// the same id.
+bool SameId(const rt::Value& entry, const rt::Value& id) {
+  return entry.is_number() && id.is_number() && entry.number() == id.number();
+}
 
 bool SharedTableOpen() {
   const rt::Value& open = Sysmem(sysmem::kSharedTableOpen);
@@ -25,7 +30,7 @@ rt::Value KV_VSL2ICA(const rt::Value& id) {
   const rt::Value accepted = ActiveServerRow().At(server_row::kAcceptedConnections);
   if (!accepted.is_array()) return false;
   for (size_t entry = 1; entry <= accepted.Len(); ++entry) {
-    if (rt::ValuesEqual(accepted.At(entry), id, rt::Equality::kExact)) return true;
+    if (SameId(accepted.At(entry), id)) return true;
   }
   return false;
 }
@@ -33,7 +38,7 @@ rt::Value KV_VSL2ICA(const rt::Value& id) {
 rt::Value KV_VSL2DFCA(const rt::Value& id) {
   const rt::Value accepted = ActiveServerRow().At(server_row::kAcceptedConnections);
   for (size_t entry = accepted.Len(); entry >= 1; --entry) {
-    if (rt::ValuesEqual(accepted.At(entry), id, rt::Equality::kExact)) accepted.Delete(entry);
+    if (SameId(accepted.At(entry), id)) accepted.Delete(entry);
   }
   NoteChanged(var::kServers);
   const bool opened_here = !SharedTableOpen();

@@ -8,11 +8,12 @@
 
 namespace kv {
 
-// True when an entry of the active server's accepted list equals `id` (by
-// the run time's equality); false otherwise, also for an empty list.
+// True when an entry of the active server's accepted list is the number
+// `id`; false otherwise: for an empty list, and for an id that is not a
+// number.
 rt::Value KV_VSL2ICA(const rt::Value& id);
 
-// Removes every entry equal to `id` from the active server's accepted list,
+// Removes every entry that is the number `id` from the active server's accepted list,
 // then marks connect record `id` of "KV2.DBF" deleted under its record lock
 // ("Lock Process Failed" on the console when it is refused after all) and
 // goes back to the record that was current. The poll calls it with the

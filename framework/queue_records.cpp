@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dbf/engine.h"
+#include "dbf/errors.h"
 #include "framework/layout.h"
 #include "framework/queue_locks.h"
 #include "platform/text_rules.h"
@@ -12,6 +13,15 @@ namespace kv {
 
 uint32_t AppendRecord(std::initializer_list<FieldValue> fields) {
   dbf::Engine& engine = dbf::DefaultEngine();
+  // Every field is a character field: a value of another type would leave
+  // a record with a blank field for every reader to take as sent.
+  for (const FieldValue& field : fields) {
+    if (field.value.is_text()) continue;
+    dbf::Raise(dbf::Fault::kDataType, "", field.field,
+               std::string("field ") + field.field + " of " + engine.Alias() + " takes texts, not " +
+                   rt::TypeLetter(field.value.type()) + " values: the record was not written");
+    return 0;
+  }
   if (!TakeTableLock()) {
     ReportLockFailure();
     return 0;
