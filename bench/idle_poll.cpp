@@ -71,8 +71,8 @@ void BM_Floor(benchmark::State& state) {
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (pread(fd, header, sizeof header, 0) != sizeof header) Fail("cannot read the header");
-    const size_t header_length =
-        static_cast<unsigned char>(header[8]) | static_cast<size_t>(static_cast<unsigned char>(header[9])) << 8;
+    const size_t header_length = static_cast<unsigned char>(header[8]) |
+                                 static_cast<size_t>(static_cast<unsigned char>(header[9])) << 8;
     benchmark::DoNotOptimize(pread(fd, descriptors.data(), header_length - 32, 32));
     struct stat info;
     fstat(fd, &info);

@@ -50,7 +50,8 @@ TEST_F(QueueTest, AnEmptySharedFolderMeansTheRootFolder) {
   Sysmem(sysmem::kSharedFolder) = "";
   Run("KV_OVFILE('KV2.DBF')");
   ASSERT_EQ(OnlyError(), "21/1001");
-  EXPECT_EQ(hook_.errors()[0].file_name.text(), std::string(1, platform::PathSeparator()) + "KV2.DBF");
+  EXPECT_EQ(hook_.errors()[0].file_name.text(),
+            std::string(1, platform::PathSeparator()) + "KV2.DBF");
 }
 
 TEST_F(QueueTest, AFailedOpenMarksNothingOpenAndItsOperationReadsAndWritesNothing) {
@@ -63,8 +64,12 @@ TEST_F(QueueTest, AFailedOpenMarksNothingOpenAndItsOperationReadsAndWritesNothin
   const struct {
     const char* call;
     int server;
-  } kCalls[] = {{"KV_OVFILE('KV2.DBF')", 2}, {"KV_CCONNECT()", 2}, {"KV_CSD('x')", 2},
-                {"KV_CDISCONNECT()", 2},     {"KV_ACCCON()", 1},   {"KV_VSL2DFCA(1)", 1},
+  } kCalls[] = {{"KV_OVFILE('KV2.DBF')", 2},
+                {"KV_CCONNECT()", 2},
+                {"KV_CSD('x')", 2},
+                {"KV_CDISCONNECT()", 2},
+                {"KV_ACCCON()", 1},
+                {"KV_VSL2DFCA(1)", 1},
                 {"KV_CVSER()", 1}};
   for (const auto& c : kCalls) {
     hook_.clear();
@@ -99,7 +104,8 @@ TEST_F(QueueTest, EveryServerCreatedOnLevelTwoAppendsItsRecordToKv1) {
   Server("Alpha");
   Server("Alpha");
   Run("KV_NEWSERVER(' b ', 'Master', '007')");
-  EXPECT_EQ(Records("KV1.DBF"), (Strings{" |Alpha|Slave|000", " |Alpha|Slave|000", " | b|Master|007"}));
+  EXPECT_EQ(Records("KV1.DBF"),
+            (Strings{" |Alpha|Slave|000", " |Alpha|Slave|000", " | b|Master|007"}));
   EXPECT_FALSE(Sysmem(sysmem::kSharedTableOpen).logical());
   EXPECT_EQ(Var(var::kActiveServer).number(), 4);
   EXPECT_TRUE(hook_.errors().empty());
@@ -130,7 +136,8 @@ class LifecycleTest : public QueueTest {
     std::string blocks;
     for (const rt::Value& row : Var(var::kVars).Elements()) {
       if (row.At(electron_row::kType).number() == electron_row::kTypeDataBlock) {
-        blocks += Literal(row.At(electron_row::kValue)) + "@" + Literal(row.At(electron_row::kServer));
+        blocks +=
+            Literal(row.At(electron_row::kValue)) + "@" + Literal(row.At(electron_row::kServer));
       }
     }
     return blocks;
@@ -171,12 +178,11 @@ TEST_F(LifecycleTest, ConnectAcceptVetosAndDataBothWaysThenDisconnect) {
   CatchUp(2);
   EXPECT_EQ(Calls(), (Strings{"ACCEPTS(1)@2", "ACCEPTS(3)@2", "SEEN('B PING')@2", "ACCEPTS(2)@2",
                               "SEEN('A',.T.,.F.)@1", "SEEN('A PONG')@1", "SEEN('A',.F.,.T.)@1"}));
-  EXPECT_EQ(Records(), (Strings{"*|1|Alpha|Slave|000|Beta|TRUE",
-                                "*|2|Alpha|Beta|PING|         1|FALSE",
-                                "*|3|Alpha|Beta| hello B|         1|FALSE",
-                                "*|2|Beta|Alpha|PONG|         1|FALSE",
-                                "*|3|Beta|Alpha|hello A|         1|FALSE",
-                                "*|4|Alpha|Beta||         1|"}));
+  EXPECT_EQ(
+      Records(),
+      (Strings{"*|1|Alpha|Slave|000|Beta|TRUE", "*|2|Alpha|Beta|PING|         1|FALSE",
+               "*|3|Alpha|Beta| hello B|         1|FALSE", "*|2|Beta|Alpha|PONG|         1|FALSE",
+               "*|3|Beta|Alpha|hello A|         1|FALSE", "*|4|Alpha|Beta||         1|"}));
   EXPECT_EQ(DataBlocks(), "'hello B'@2'hello A'@1");
   EXPECT_EQ(Literal(ServerCell(2, server_row::kAcceptedConnections)), "{}");
   // The sender keeps its connection: its cells do not change on level 2.
@@ -233,7 +239,8 @@ TEST_F(LifecycleTest, OneConnectToTwoTargetsCarriesTheSecondIdToBoth) {
 
 TEST_F(QueueTest, TheFirstPollOnlySetsTheMarkAndEachLaterPollExaminesOneRecord) {
   const Strings connect = {"1", "Alpha", "Slave", "000", "Beta", "FALSE"};
-  folder_.Write("KV2.DBF", testing::MessageTableBytes({connect, connect, connect, connect, connect}));
+  folder_.Write("KV2.DBF",
+                testing::MessageTableBytes({connect, connect, connect, connect, connect}));
   Receiver("Beta", "SEEN('B', KV_SERVERS[KV_AS][28])");
   Poll(1);
   EXPECT_EQ(Literal(ServerCell(1, server_row::kPollMark)), "5");
@@ -259,8 +266,12 @@ TEST_F(QueueTest, ARecordIsAddressedToEveryServerWhoseNameItBeginsWith) {
     const char* field;
     bool taken;
   } kCases[] = {
-      {"Server1", "SERVER10", true}, {"Server10", "Server1", false}, {" server1 ", " Server1", true},
-      {"", "Anyone", true},          {"Beta", "", false},            {"Beta", "\tbeta  x", true},
+      {"Server1", "SERVER10", true},
+      {"Server10", "Server1", false},
+      {" server1 ", " Server1", true},
+      {"", "Anyone", true},
+      {"Beta", "", false},
+      {"Beta", "\tbeta  x", true},
       {"Beta", "Bet", false},
   };
   for (const auto& c : kCases) {
@@ -312,8 +323,11 @@ TEST_F(QueueTest, TheNamedVetoIsTheLastWhoseNameBeginsWithTheTrimmedVetoText) {
   const struct {
     const char* veto;
     const char* runs;
-  } kCases[] = {{"GO", "SEEN('GOTO')@1"}, {"  go  ", "SEEN('GOTO')@1"}, {"", "SEEN('STOP')@1"},
-                {"GOT", "SEEN('GOTO')@1"}, {"S", "SEEN('STOP')@1"}};
+  } kCases[] = {{"GO", "SEEN('GOTO')@1"},
+                {"  go  ", "SEEN('GOTO')@1"},
+                {"", "SEEN('STOP')@1"},
+                {"GOT", "SEEN('GOTO')@1"},
+                {"S", "SEEN('STOP')@1"}};
   for (const auto& c : kCases) {
     Calls().clear();
     Append({"2", "Alpha", "Beta", c.veto, "         7", "FALSE"});
@@ -361,7 +375,7 @@ TEST_F(QueueTest, TheConnectionIdIsTheConnectRecordNumberRightAlignedInTenCharac
   const struct {
     rt::Value field;
     double id;
-  } kReads[] = {{"         7", 7}, {"7", 7},   {"  12ab 3", 12}, {"", 0},
+  } kReads[] = {{"         7", 7}, {"7", 7},   {"  12ab 3", 12},   {"", 0},
                 {"x7", 0},         {" -7", 0}, {"0000000042", 42}, {rt::Value(9.0), 9}};
   for (const auto& c : kReads) EXPECT_EQ(ConnectionIdOf(c.field), c.id) << Literal(c.field);
   EXPECT_EQ(ConnectionIdText(1234567890), "1234567890");
@@ -417,7 +431,8 @@ TEST_F(QueueTest, HandlersFindTheUsersWorkAreaAndThePollLeavesItSelected) {
   ServerCell(1, server_row::kAcceptedConnections) = rt::Value::ArrayOf({1});
   dbf::Engine& engine = dbf::DefaultEngine();
   engine.Select(3);
-  ASSERT_TRUE(engine.OpenShared(folder_.Write("USERS.DBF", testing::MessageTableBytes({{}, {}, {}}))));
+  ASSERT_TRUE(
+      engine.OpenShared(folder_.Write("USERS.DBF", testing::MessageTableBytes({{}, {}, {}}))));
   engine.GoTo(2);
   Poll(1);
   Append({"1", "Alpha", "Slave", "000", "Beta", "FALSE"});
@@ -463,8 +478,8 @@ TEST_F(QueueTest, AValueThatIsNotATextRaisesTheDataTypeErrorAndWritesNoRecord) {
   hook_.clear();
   Run("KV_CSV('GO')");
   EXPECT_EQ(OnlyError(), "33/1020");  // the target 7
-  EXPECT_EQ(Records(), (Strings{" |2|Alpha|Beta|GO|         0|FALSE",
-                                " |2|Alpha|Gamma|GO|         0|FALSE"}));
+  EXPECT_EQ(Records(),
+            (Strings{" |2|Alpha|Beta|GO|         0|FALSE", " |2|Alpha|Gamma|GO|         0|FALSE"}));
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class QueueTest : public MessagingTest {
       reader.GoTo(number);
       std::string record = reader.Deleted() ? "*" : " ";
       for (const dbf::Field& field : reader.table()->layout().fields) {
-        record += "|" + std::string(platform::WithoutTrailingBlanks(
-                            reader.GetField(field.name).text()));
+        record +=
+            "|" + std::string(platform::WithoutTrailingBlanks(reader.GetField(field.name).text()));
       }
       records.push_back(record);
     }
@@ -102,8 +102,9 @@ class QueueTest : public MessagingTest {
 
  private:
   static rt::Value Answer(const char* name, bool accept) {
-    Calls().push_back(std::string(name) + "(" + Literal(ActiveServerRow().At(server_row::kRequestType)) +
-                      ")@" + Literal(Var(var::kActiveServer)));
+    Calls().push_back(std::string(name) + "(" +
+                      Literal(ActiveServerRow().At(server_row::kRequestType)) + ")@" +
+                      Literal(Var(var::kActiveServer)));
     if (KV_RTCON().logical()) accept ? KV_ACCCON() : KV_REFCON();
     return rt::Value();
   }

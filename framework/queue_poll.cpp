@@ -106,8 +106,8 @@ void Veto() {
   TakeConnection();
   if (!RunReceiveVetos(server_row::kRequestVeto)) return;
   const size_t named =
-      FindNamed(StateVar(var::kVetos), veto_row::kName, rt::Trimmed(ReadField(kR3)),
-                kPrefixUpper, Pick::kLast, &StateVar(var::kActiveServer));
+      FindNamed(StateVar(var::kVetos), veto_row::kName, rt::Trimmed(ReadField(kR3)), kPrefixUpper,
+                Pick::kLast, &StateVar(var::kActiveServer));
   if (named != 0 && !AroundHandler(named)) return;
   MarkHandled();
 }

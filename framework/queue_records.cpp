@@ -18,8 +18,9 @@ uint32_t AppendRecord(std::initializer_list<FieldValue> fields) {
   for (const FieldValue& field : fields) {
     if (field.value.is_text()) continue;
     dbf::Raise(dbf::Fault::kDataType, "", field.field,
-               std::string("field ") + field.field + " of " + engine.Alias() + " takes texts, not " +
-                   rt::TypeLetter(field.value.type()) + " values: the record was not written");
+               std::string("field ") + field.field + " of " + engine.Alias() +
+                   " takes texts, not " + rt::TypeLetter(field.value.type()) +
+                   " values: the record was not written");
     return 0;
   }
   if (!TakeTableLock()) {
@@ -72,7 +73,8 @@ double ConnectionIdOf(const rt::Value& field) {
   size_t at = 0;
   while (at < text.size() && text[at] == ' ') ++at;
   double id = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) id = id * 10 + (text[at] - '0');
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+    id = id * 10 + (text[at] - '0');
   return id;
 }
 

@@ -22,7 +22,7 @@ inline const std::vector<dbf::testing::FieldSpec>& ServerTableFields() {
 
 inline const std::vector<dbf::testing::FieldSpec>& MessageTableFields() {
   static const std::vector<dbf::testing::FieldSpec> fields = {
-      {"OP_CODE", 'C', 1},         {"KV_R1", 'C', kNameWidth}, {"KV_R2", 'C', kNameWidth},
+      {"OP_CODE", 'C', 1},        {"KV_R1", 'C', kNameWidth}, {"KV_R2", 'C', kNameWidth},
       {"KV_R3", 'C', kTextWidth}, {"KV_R4", 'C', kNameWidth}, {"KV_R5", 'C', 5}};
   return fields;
 }

@@ -46,9 +46,7 @@ constexpr std::chrono::seconds kPatience{120};
 
 std::string folder;
 
-std::string InFolder(const std::string& name) {
-  return folder + platform::PathSeparator() + name;
-}
+std::string InFolder(const std::string& name) { return folder + platform::PathSeparator() + name; }
 
 void Line(const std::string& text) {
   std::fputs((text + "\n").c_str(), stdout);
@@ -57,15 +55,19 @@ void Line(const std::string& text) {
 
 std::string Shown(const rt::Value& value) {
   switch (value.type()) {
-    case rt::Type::kText: return "'" + value.text() + "'";
-    case rt::Type::kNumber: return rt::NumberText(value.number());
-    case rt::Type::kLogical: return value.logical() ? ".T." : ".F.";
+    case rt::Type::kText:
+      return "'" + value.text() + "'";
+    case rt::Type::kNumber:
+      return rt::NumberText(value.number());
+    case rt::Type::kLogical:
+      return value.logical() ? ".T." : ".F.";
     case rt::Type::kArray: {
       std::string shown = "{";
       for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
       return shown + "}";
     }
-    default: return "NIL";
+    default:
+      return "NIL";
   }
 }
 
@@ -279,7 +281,8 @@ int main(int argc, char** argv) {
   if (role == "alpha") status = Alpha();
   if (role == "beta") status = Beta();
   if (role == "receive" && args.size() >= 3) status = Receive(args[2]);
-  if (role == "send" && args.size() >= 5) status = Send(args[2], std::atoi(args[3].c_str()), args[4]);
+  if (role == "send" && args.size() >= 5)
+    status = Send(args[2], std::atoi(args[3].c_str()), args[4]);
   dbf::DefaultEngine().CloseAll();
   std::fflush(stdout);
   return status;

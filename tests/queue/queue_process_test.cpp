@@ -4,11 +4,10 @@
 // program appends. Every table is read back by the engine and by
 // python3-dbfread.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -115,9 +114,9 @@ TEST_F(QueueProcessTest, TwoProgramsConnectExchangeVetosAndDataBothWaysAndDiscon
   const std::string alpha_padded = "'Alpha" + std::string(25, ' ') + "'";
   EXPECT_EQ(OutputLines("alpha"), (Strings{"NOTE 'A recv' .F. .T. .F.", "NOTE 'A veto PONG'",
                                            "NOTE 'A recv' .F. .F. .T.", "data hello Alpha"}));
-  EXPECT_EQ(OutputLines("beta"), (Strings{"NOTE accepts " + alpha_padded,
-                                          "NOTE 'B veto PING' {" + alpha_padded + "}",
-                                          "data hello Beta"}));
+  EXPECT_EQ(OutputLines("beta"),
+            (Strings{"NOTE accepts " + alpha_padded, "NOTE 'B veto PING' {" + alpha_padded + "}",
+                     "data hello Beta"}));
 
   const Strings records = {"*|1|Alpha|Slave|000|Beta|TRUE",
                            "*|2|Alpha|Beta|PING|         1|FALSE",
@@ -142,8 +141,7 @@ class LoadTest : public QueueProcessTest {
   static constexpr const char* kSenders[] = {"S1", "S2", "S3", "S4"};
 
   void RunLoad(bool kill_victim) {
-    const pid_t receiver =
-        StartPeer({"receive", folder_.path().string(), "Sink"}, Output("Sink"));
+    const pid_t receiver = StartPeer({"receive", folder_.path().string(), "Sink"}, Output("Sink"));
     AwaitFile("Sink-ready");
     std::vector<pid_t> senders;
     for (const char* name : kSenders) {
@@ -155,7 +153,8 @@ class LoadTest : public QueueProcessTest {
     if (kill_victim) {
       dbf::Engine counter(platform::DefaultFileSystem());
       ASSERT_TRUE(counter.OpenShared(folder_.File("KV2.DBF")));
-      while (counter.RecordCount() < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (counter.RecordCount() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       kill(senders.back(), SIGKILL);
     }
     for (size_t i = 0; i < senders.size(); ++i) {
@@ -203,7 +202,8 @@ TEST_F(LoadTest, FourSendersAtOnceLoseNothingSilently) {
   const auto delivered = Delivered();
   int total = 0;
   for (const char* sender : kSenders) {
-    const std::vector<int>& got = delivered.count(sender) ? delivered.at(sender) : std::vector<int>();
+    const std::vector<int>& got =
+        delivered.count(sender) ? delivered.at(sender) : std::vector<int>();
     EXPECT_TRUE(InOrderOnce(got)) << sender;
     EXPECT_EQ(static_cast<int>(got.size()) + Reported(sender), kEach) << sender;
     total += static_cast<int>(got.size());
