@@ -144,7 +144,8 @@ void Examine() {
 }
 
 // Opens the table, goes past the mark to the next record and examines it.
-void PollOnce() {
+// Handlers run only then, so only then is the poll marked as running.
+void PollOnce(UserWorkAreaDuringPoll& user_work_area) {
   if (!OpenSharedTable(shared_table::kMessageFile)) return;
   const uint32_t count = Engine().RecordCount();
   const rt::Value& first_poll = ActiveServerRow().At(server_row::kFirstPoll);
@@ -161,6 +162,7 @@ void PollOnce() {
   SetServerCell(server_row::kPollMark, next);
   Engine().GoTo(RecordNumberOf(next));
   Engine().Unlock();
+  user_work_area.MarkRunning();
   Examine();
 }
 
@@ -168,8 +170,8 @@ void PollOnce() {
 
 void PollMessageQueue() {
   if (!ActiveServerRow().is_array()) return;
-  const UserWorkAreaDuringPoll user_work_area;
-  PollOnce();
+  UserWorkAreaDuringPoll user_work_area;
+  PollOnce(user_work_area);
   KV_CVFILE();
 }
 

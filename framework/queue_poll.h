@@ -36,9 +36,9 @@
 //
 // The table is closed before each handler runs, so that a handler may send
 // and use its own work areas, and opened again at the noted record after
-// it. For the time of the poll the user's work area is noted in KV_SYSMEM
-// cells 38, 39 and 42 (framework/work_area.h), which KV_CALLR selects again
-// before each handler, and it is selected again after the poll.
+// it. While the poll examines a record, the user's work area is noted in
+// KV_SYSMEM cells 38, 39 and 42 (framework/work_area.h), which KV_CALLR
+// selects again before each handler; after the poll it is selected again.
 #ifndef ORBENTA_FRAMEWORK_QUEUE_POLL_H_
 #define ORBENTA_FRAMEWORK_QUEUE_POLL_H_
 

@@ -25,9 +25,12 @@ UserWorkAreaDuringPoll::UserWorkAreaDuringPoll() {
   area_ = engine.selected();
   alias_ = engine.Alias();
   record_ = engine.RecordNumber();
+}
+
+void UserWorkAreaDuringPoll::MarkRunning() {
   const rt::Value& inside = Sysmem(sysmem::kInsidePoll);
-  marked_here_ = !(inside.is_logical() && inside.logical());
-  if (!marked_here_) return;
+  if (marked_here_ || (inside.is_logical() && inside.logical())) return;
+  marked_here_ = true;
   saved_inside_ = inside;
   saved_alias_ = Sysmem(sysmem::kSavedAlias);
   saved_record_ = Sysmem(sysmem::kSavedRecord);

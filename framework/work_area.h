@@ -16,13 +16,9 @@ namespace kv {
 // the poll, and nothing when no open work area has that alias.
 void RestoreUserWorkArea();
 
-// Notes the selected work area for the time of one message poll and
-// selects it again at the end. Unless the run loop has already done so
-// (cell 42 true), it marks the poll as running for that time: cell 42 true,
-// cell 38 the work area's alias ("" when it holds no table), cell 39 its
-// record number; at the end the three cells get back what they held. At the
-// end the noted alias's work area is selected and its record gone to again;
-// a work area that held no table is selected again by its number.
+// Notes the selected work area for the time of one message poll, and at
+// the end selects it again: the noted alias's work area at its noted
+// record, or, when it held no table, the work area of that number.
 class UserWorkAreaDuringPoll {
  public:
   UserWorkAreaDuringPoll();
@@ -30,11 +26,17 @@ class UserWorkAreaDuringPoll {
   UserWorkAreaDuringPoll(const UserWorkAreaDuringPoll&) = delete;
   UserWorkAreaDuringPoll& operator=(const UserWorkAreaDuringPoll&) = delete;
 
+  // Before the poll runs code: unless the run loop has already done so
+  // (cell 42 true), marks the poll as running until the end: cell 42 true,
+  // cell 38 the noted alias ("" when the work area held no table), cell 39
+  // its record number. At the end the three cells get back what they held.
+  void MarkRunning();
+
  private:
   int area_;
   std::string alias_;
   uint32_t record_;
-  bool marked_here_;
+  bool marked_here_ = false;
   rt::Value saved_alias_;
   rt::Value saved_record_;
   rt::Value saved_inside_;
