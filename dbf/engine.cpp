@@ -121,6 +121,12 @@ rt::Value Engine::GetField(std::string_view name) {
   return open->GetField(name);
 }
 
+int Engine::FieldLength(std::string_view name) const {
+  const Table* open = table();
+  const int index = open != nullptr ? open->FieldIndex(name) : -1;
+  return index < 0 ? 0 : open->layout().fields[static_cast<size_t>(index)].length;
+}
+
 void Engine::PutField(std::string_view name, const rt::Value& value) {
   if (Table* open = Need(name)) open->PutField(name, value);
 }

@@ -66,6 +66,9 @@ class Engine {
   void Unlock();
   bool Append();
   rt::Value GetField(std::string_view name);
+  // The length of the selected table's field `name`, found as GetField
+  // finds it; 0 when the work area is empty or the table has no such field.
+  int FieldLength(std::string_view name) const;
   void PutField(std::string_view name, const rt::Value& value);
   void GoTo(int64_t number);
   // 0 on an empty work area.

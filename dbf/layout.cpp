@@ -66,6 +66,7 @@ bool ParseHeader(std::string_view first_bytes, uint64_t file_size, Layout* layou
 
 bool ParseFields(std::string_view header, Layout* layout, std::string* problem) {
   layout->fields.clear();
+  layout->fields.reserve((header.size() - kHeaderSize) / kDescriptorSize);
   uint32_t offset = 1;  // after the deletion flag
   for (size_t at = kHeaderSize; at < header.size(); at += kDescriptorSize) {
     if (static_cast<uint8_t>(header[at]) == kTerminator) {

@@ -32,9 +32,12 @@ std::unique_ptr<Table> Table::Open(platform::FileSystem* files, const std::strin
   }
   uint64_t size = 0;
   status = file->Size(&size);
-  std::string header(kHeaderSize, '\0');
+  // One read takes in the header of a table of up to 30 fields; a longer
+  // header is read again whole.
+  constexpr size_t kFirstRead = 1024;
+  std::string header(kFirstRead, '\0');
   size_t read = 0;
-  if (status.ok()) status = file->ReadAt(0, header.data(), kHeaderSize, &read);
+  if (status.ok()) status = file->ReadAt(0, header.data(), header.size(), &read);
   if (!status.ok()) {
     Raise(Fault::kRead, path, "open", status.message(), status.os_code());
     return nullptr;
@@ -45,21 +48,33 @@ std::unique_ptr<Table> Table::Open(platform::FileSystem* files, const std::strin
     Raise(Fault::kCorruption, path, "open", problem);
     return nullptr;
   }
-  header.resize(layout.header_length);
-  status = file->ReadAt(0, header.data(), header.size(), &read);
-  if (!status.ok()) {
-    Raise(Fault::kRead, path, "open", status.message(), status.os_code());
-    return nullptr;
+  if (read < layout.header_length) {
+    header.resize(layout.header_length);
+    status = file->ReadAt(0, header.data(), header.size(), &read);
+    if (!status.ok()) {
+      Raise(Fault::kRead, path, "open", status.message(), status.os_code());
+      return nullptr;
+    }
   }
   // ParseHeader saw the file hold the header; a shorter read means it shrank.
-  if (read < header.size() || !ParseFields(header, &layout, &problem)) {
-    if (read < header.size()) problem = "the file is shorter than its header";
+  const bool whole = read >= layout.header_length;
+  if (!whole ||
+      !ParseFields(std::string_view(header.data(), layout.header_length), &layout, &problem)) {
+    if (!whole) problem = "the file is shorter than its header";
     Raise(Fault::kCorruption, path, "open", problem);
     return nullptr;
   }
   std::unique_ptr<Table> table(new Table(std::move(file), path, std::move(layout)));
   table->known_count_ = RecordCountFromSize(size, table->layout_);
-  table->GoTo(1);
+  // On record 1, read when it is first used: a table opened to append or
+  // to go to another record never needs it.
+  if (table->known_count_ == 0) {
+    table->Blank();
+  } else {
+    table->record_number_ = 1;
+    table->beyond_end_ = false;
+    table->record_stale_ = true;
+  }
   return table;
 }
 

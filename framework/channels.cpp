@@ -5,12 +5,22 @@
 #include "framework/electron_domain.h"
 #include "framework/layout.h"
 #include "framework/name_match.h"
+#include "framework/rows.h"
 #include "framework/selection.h"
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
+#include "framework/subshell_lookup.h"
 #include "framework/table_watch.h"
 
 namespace kv {
+namespace {
+
+// The channel's subshell is found among every server's rows, each name by
+// upper-cased prefix.
+constexpr SubshellRule kChannelSubshell{kAnyServer, kPrefixUpper, kPrefixUpper, kPrefixUpper,
+                                        NotFound::kEmpty};
+
+}  // namespace
 
 rt::Value KV_SICH(const rt::Value& name) {
   ActiveServerRow().Set(server_row::kInputChannel, name);
@@ -34,5 +44,22 @@ rt::Value KV_OPCH(const rt::Value& name) {
 rt::Value KV_CLOSECH() { return KV_UPLOADSUBSHELL(); }
 
 rt::Value KV_CLEARCH() { return KV_DAAE(); }
+
+void StoreReceivedData(const rt::Value& data) {
+  const rt::Value owner = StateVar(var::kActiveServer);
+  const rt::Value input = ActiveServerRow().At(server_row::kInputChannel);
+  const rt::Value channels = StateVar(var::kChannels);
+  const size_t channel =
+      FindNamed(channels, channel_row::kName, input, kPrefixUpper, Pick::kFirst, &owner);
+  if (channel == 0) return;
+  const rt::Value row = channels.At(channel);
+  const SubshellIds ids =
+      LookUpSubshell(row.At(channel_row::kAtomName), row.At(channel_row::kShellName),
+                     row.At(channel_row::kSubshellName), kChannelSubshell);
+  const rt::Value id = NextId(server_row::kElectronCounter);
+  NoteChanged(var::kServers);
+  AppendRow(var::kVars, {owner, ids.atom, ids.shell, ids.subshell, id, electron_row::kTypeDataBlock,
+                         "DATA_BLOCK", data});
+}
 
 }  // namespace kv

@@ -30,6 +30,17 @@ rt::Value KV_CLOSECH();
 // other electrons. Returns empty.
 rt::Value KV_CLEARCH();
 
+// Data received by the active server: its FIRST channel whose name begins
+// with its input channel name (server cell 21), upper-cased, nothing
+// trimmed, takes it. The atom, shell and subshell ids of the channel's
+// names are looked up among the rows of every server (FIRST rows, names
+// upper-cased and compared by prefix; an id not found and those after it
+// stay empty), the server's electron counter grows by one and KV_VARS gets
+// the electron {KV_AS, the three ids, the new counter, 2, "DATA_BLOCK",
+// data}, data as passed (a list is shared). No matching channel: nothing is
+// stored.
+void StoreReceivedData(const rt::Value& data);
+
 }  // namespace kv
 
 #endif  // ORBENTA_FRAMEWORK_CHANNELS_H_

@@ -8,6 +8,8 @@
 #ifndef ORBENTA_FRAMEWORK_LAYOUT_H_
 #define ORBENTA_FRAMEWORK_LAYOUT_H_
 
+#include <cstddef>
+
 namespace kv {
 
 // The public named variables created by KV_ON, in creation order. Arrays,
@@ -428,6 +430,37 @@ inline constexpr int kFirstLine = 3;
 inline constexpr int kLastLine = 4;
 inline constexpr int kCellCount = 4;
 }  // namespace esstep_row
+
+// The level-2 tables in the shared folder (KV_SYSMEM cell 29), their fields
+// and the texts written into them. Do not change: other processes, and the
+// tables created for them, read and write the same files and fields.
+namespace shared_table {
+inline constexpr char kServerFile[] = "KV1.DBF";
+inline constexpr char kMessageFile[] = "KV2.DBF";
+}  // namespace shared_table
+
+namespace server_record {  // SERVER_RECORD, one record of KV1.DBF
+inline constexpr char kName[] = "KV_F1";
+inline constexpr char kType[] = "KV_F2";
+inline constexpr char kEigenvalue[] = "KV_F3";
+}  // namespace server_record
+
+namespace message_record {  // MESSAGE_RECORD, one record of KV2.DBF
+inline constexpr char kOpCode[] = "OP_CODE";
+inline constexpr char kR1[] = "KV_R1";  // sender name
+inline constexpr char kR2[] = "KV_R2";  // sender type (connect), else target name
+inline constexpr char kR3[] = "KV_R3";  // sender eigenvalue (connect), veto name or data
+inline constexpr char kR4[] = "KV_R4";  // target name (connect), else connection id
+inline constexpr char kR5[] = "KV_R5";  // answer to a connect, else "FALSE" or blank
+inline constexpr char kOpConnect[] = "1";
+inline constexpr char kOpVeto[] = "2";
+inline constexpr char kOpData[] = "3";
+inline constexpr char kOpDisconnect[] = "4";
+inline constexpr char kTrue[] = "TRUE";
+inline constexpr char kFalse[] = "FALSE";
+// A connection id is written as decimal digits right-aligned in this width.
+inline constexpr size_t kConnectionIdWidth = 10;
+}  // namespace message_record
 
 }  // namespace kv
 

@@ -20,6 +20,7 @@
 
 #include "framework/layout.h"
 #include "framework/level3_routing.h"
+#include "framework/message_queue.h"
 #include "framework/messaging_fixture.h"
 #include "framework/messaging_seams.h"
 #include "framework/state.h"
@@ -42,14 +43,11 @@ class Level3Test : public MessagingTest {
     SetLevelTwoAccept([] { Records().push_back("accept"); });
     InstallLevelThreeRouting();
   }
+  // Puts back the seams every program has: the queue, wrapped by the routing.
   ~Level3Test() override {
     std::filesystem::current_path(previous_folder_);
-    SetLevelTwoConnect(nullptr);
-    SetLevelTwoVeto(nullptr);
-    SetLevelTwoData(nullptr);
-    SetLevelTwoDisconnect(nullptr);
-    SetLevelTwoAccept(nullptr);
-    SetLevelThreeStart(nullptr);
+    InstallMessageQueue();
+    InstallLevelThreeRouting();
   }
 
   // What the queue was given, in order.

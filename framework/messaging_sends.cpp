@@ -1,28 +1,19 @@
 #include "framework/messaging_sends.h"
 
 #include <cstddef>
-#include <optional>
-#include <string>
 
+#include "framework/channels.h"
 #include "framework/layout.h"
 #include "framework/messaging_seams.h"
 #include "framework/name_match.h"
-#include "framework/registry.h"
-#include "framework/rows.h"
 #include "framework/server_level.h"
 #include "framework/state.h"
-#include "framework/subshell_lookup.h"
 #include "framework/table_watch.h"
+#include "framework/veto_handler.h"
 #include "runtime/compare.h"
-#include "runtime/error.h"
 
 namespace kv {
 namespace {
-
-// The channel's subshell is found among every server's rows, each name by
-// upper-cased prefix.
-constexpr SubshellRule kChannelSubshell{kAnyServer, kPrefixUpper, kPrefixUpper, kPrefixUpper,
-                                        NotFound::kEmpty};
 
 // Row numbers of KV_SERVERS are what server cells and KV_AS hold.
 rt::Value ServerNumber(size_t server) { return static_cast<double>(server); }
@@ -59,33 +50,6 @@ size_t ReceiveVetoOf(size_t server) {
   return VetoOf(server, name);
 }
 
-// "Circuits\" + circuit + "\" + branch + "\" + resistance, joined as the
-// run time's "+" joins: a name that is not a text raises the argument error,
-// and a text answer stands for the part joined so far.
-std::optional<std::string> HandlerAddress(const rt::Value& veto) {
-  std::string address = "Circuits";
-  for (int cell : {veto_row::kCircuitName, veto_row::kBranchName, veto_row::kResistanceName}) {
-    address += '\\';
-    const rt::Value& name = veto.At(cell);
-    if (name.is_text()) {
-      address += name.text();
-      continue;
-    }
-    const rt::Value answer = rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType,
-                                                          "Argument error", "+", {address, name}));
-    if (!answer.is_text()) return std::nullopt;
-    address = answer.text();
-  }
-  return address;
-}
-
-// Runs the handler of veto row `veto`; nothing for 0.
-void CallHandler(size_t veto) {
-  if (veto == 0) return;
-  const rt::Value row = StateVar(var::kVetos).At(veto);
-  if (const std::optional<std::string> address = HandlerAddress(row)) KV_CALLR(*address);
-}
-
 // Runs `step` with server `server` active, then makes the server that was
 // active before active again, whatever the step made active.
 template <typename Step>
@@ -106,27 +70,9 @@ void TellReceivers(int request_type, const rt::Value* veto) {
     AsServer(target, [&] {
       SetServerCell(target, server_row::kRequestType, request_type);
       if (veto != nullptr) SetServerCell(target, server_row::kReceivedVeto, *veto);
-      CallHandler(receive_veto);
+      RunVetoHandler(receive_veto);
     });
   });
-}
-
-// Pass 2 of a data send for one target, which is active.
-void StoreDataBlock(size_t target, const rt::Value& data) {
-  const rt::Value owner = ServerNumber(target);
-  const rt::Value input = StateVar(var::kServers).At(target).At(server_row::kInputChannel);
-  const rt::Value channels = StateVar(var::kChannels);
-  const size_t channel =
-      FindNamed(channels, channel_row::kName, input, kPrefixUpper, Pick::kFirst, &owner);
-  if (channel == 0) return;
-  const rt::Value row = channels.At(channel);
-  const SubshellIds ids =
-      LookUpSubshell(row.At(channel_row::kAtomName), row.At(channel_row::kShellName),
-                     row.At(channel_row::kSubshellName), kChannelSubshell);
-  const rt::Value id = NextId(server_row::kElectronCounter);
-  NoteChanged(var::kServers);
-  AppendRow(var::kVars, {owner, ids.atom, ids.shell, ids.subshell, id, electron_row::kTypeDataBlock,
-                         "DATA_BLOCK", data});
 }
 
 }  // namespace
@@ -168,7 +114,7 @@ rt::Value KV_CCONNECT() {
     const size_t receive_veto = ReceiveVetoOf(target);
     AsServer(target, [&] {
       SetServerCell(target, server_row::kRequestType, server_row::kRequestConnect);
-      CallHandler(receive_veto);
+      RunVetoHandler(receive_veto);
     });
   });
   return rt::Value();
@@ -183,7 +129,7 @@ rt::Value KV_CSV(const rt::Value& veto) {
   TellReceivers(server_row::kRequestVeto, &veto);
   ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper, [&](size_t target) {
     const size_t named_veto = VetoOf(target, veto);
-    AsServer(target, [&] { CallHandler(named_veto); });
+    AsServer(target, [&] { RunVetoHandler(named_veto); });
   });
   return rt::Value();
 }
@@ -196,7 +142,7 @@ rt::Value KV_CSD(const rt::Value& data) {
   }
   TellReceivers(server_row::kRequestData, nullptr);
   ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper,
-                [&](size_t target) { AsServer(target, [&] { StoreDataBlock(target, data); }); });
+                [&](size_t target) { AsServer(target, [&] { StoreReceivedData(data); }); });
   return rt::Value();
 }
 

@@ -188,22 +188,20 @@ TEST_F(MessagingTest, TheOperationsThatDoNothingChangeNothing) {
 }
 
 // Records each seam call in Calls(), with the level cells as they stand.
-// Starts and ends with no seam set.
+// Starts with no seam set and puts back the seams it found (the queue's).
 class LevelTest : public MessagingTest {
  protected:
-  LevelTest() {
-    Run("KV_GVSL()");  // the framework's procedures registered, with their seams
-    ClearSeams();
-  }
-  ~LevelTest() override { ClearSeams(); }
-  static void ClearSeams() {
-    SetLevelTwoConnect(nullptr);
-    SetLevelTwoVeto(nullptr);
-    SetLevelTwoData(nullptr);
-    SetLevelTwoDisconnect(nullptr);
-    SetLevelTwoAccept(nullptr);
-    SetLevelTwoRefuse(nullptr);
-    SetLevelThreeStart(nullptr);
+  LevelTest() : saved_(Seams()) { SetAll({}); }
+  ~LevelTest() override { SetAll(saved_); }
+
+  static void SetAll(const MessagingSeams& seams) {
+    SetLevelTwoConnect(seams.connect);
+    SetLevelTwoVeto(seams.veto);
+    SetLevelTwoData(seams.data);
+    SetLevelTwoDisconnect(seams.disconnect);
+    SetLevelTwoAccept(seams.accept);
+    SetLevelTwoRefuse(seams.refuse);
+    SetLevelThreeStart(seams.level_three_start);
   }
   static void Record(const std::string& what) {
     Calls().push_back(what + "@" + Literal(Sysmem(sysmem::kServerLevel)) + "," +
@@ -218,6 +216,9 @@ class LevelTest : public MessagingTest {
     SetLevelTwoRefuse([] { Record("refuse"); });
     SetLevelThreeStart([] { Record("level 3"); });
   }
+
+ private:
+  const MessagingSeams saved_;
 };
 
 TEST_F(LevelTest, TheLevelIsTheNumberTheTextBeginsWithAndThreeStartsTheLevelThreeClient) {

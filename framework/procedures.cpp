@@ -21,15 +21,18 @@
 #include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
 #include "framework/message_poll.h"
+#include "framework/message_queue.h"
 #include "framework/messaging_noops.h"
 #include "framework/messaging_receiving.h"
 #include "framework/messaging_sends.h"
 #include "framework/nets.h"
+#include "framework/queue_connections.h"
 #include "framework/registry.h"
 #include "framework/run_loop.h"
 #include "framework/selection.h"
 #include "framework/server_level.h"
 #include "framework/servers.h"
+#include "framework/shared_tables.h"
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
 #include "framework/system_hooks.h"
@@ -338,8 +341,14 @@ void RegisterFrameworkProcedures() {
       {"KV_SEARABOUT", OneArgument<KV_SEARABOUT>},
       {"KV_SEAROTHER", NoArguments<KV_SEAROTHER>},
       {"KV_TAR", NoArguments<KV_TAR>},
+      // The shared tables and the message queue of server level 2.
+      {"KV_OVFILE", OneArgument<KV_OVFILE>},
+      {"KV_CVFILE", NoArguments<KV_CVFILE>},
+      {"KV_VSL2ICA", OneArgument<KV_VSL2ICA>},
+      {"KV_VSL2DFCA", OneArgument<KV_VSL2DFCA>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
+  InstallMessageQueue();
   // The level-3 client takes its requests from the sends before the queue does.
   InstallLevelThreeRouting();
 }

@@ -22,6 +22,7 @@ namespace kv {
 class FrameworkTest : public ::testing::Test {
  protected:
   FrameworkTest() : previous_console_(rt::SetConsole(&console_)) {
+    RegisterOnce();
     rt::ClearVariables();
     KV_ON();
   }
@@ -34,9 +35,14 @@ class FrameworkTest : public ::testing::Test {
   // Evaluates a call text as generated code makes it, with every framework
   // procedure known by name.
   static rt::Value Run(std::string_view call_text) {
+    RegisterOnce();
+    return rt::Evaluate(call_text);
+  }
+  // Every framework procedure by name, and the message queue's seams, set
+  // once per test program before its first test.
+  static void RegisterOnce() {
     static const bool registered = (RegisterFrameworkProcedures(), true);
     (void)registered;
-    return rt::Evaluate(call_text);
   }
   // Cell `cell` of row `row` of the framework table `table`.
   static rt::Value& Cell(const char* table, size_t row, int cell) {

@@ -1,7 +1,5 @@
 #include "framework/work_area.h"
 
-#include <cstdint>
-
 #include "dbf/engine.h"
 #include "framework/layout.h"
 #include "framework/state.h"
@@ -20,6 +18,39 @@ void RestoreUserWorkArea() {
   const double record = Sysmem(sysmem::kSavedRecord).number();
   constexpr double kPastAnyTable = 4294967296.0;  // record numbers are 32-bit
   engine.GoTo(record >= 1 && record < kPastAnyTable ? static_cast<int64_t>(record) : 0);
+}
+
+UserWorkAreaDuringPoll::UserWorkAreaDuringPoll() {
+  dbf::Engine& engine = dbf::DefaultEngine();
+  area_ = engine.selected();
+  alias_ = engine.Alias();
+  record_ = engine.RecordNumber();
+}
+
+void UserWorkAreaDuringPoll::MarkRunning() {
+  const rt::Value& inside = Sysmem(sysmem::kInsidePoll);
+  if (marked_here_ || (inside.is_logical() && inside.logical())) return;
+  marked_here_ = true;
+  saved_inside_ = inside;
+  saved_alias_ = Sysmem(sysmem::kSavedAlias);
+  saved_record_ = Sysmem(sysmem::kSavedRecord);
+  Sysmem(sysmem::kInsidePoll) = true;
+  Sysmem(sysmem::kSavedAlias) = alias_;
+  Sysmem(sysmem::kSavedRecord) = record_;
+}
+
+UserWorkAreaDuringPoll::~UserWorkAreaDuringPoll() {
+  if (marked_here_) {
+    Sysmem(sysmem::kInsidePoll) = saved_inside_;
+    Sysmem(sysmem::kSavedAlias) = saved_alias_;
+    Sysmem(sysmem::kSavedRecord) = saved_record_;
+  }
+  dbf::Engine& engine = dbf::DefaultEngine();
+  if (alias_.empty()) {
+    engine.Select(area_);
+  } else if (engine.SelectAlias(alias_)) {
+    engine.GoTo(record_);
+  }
 }
 
 }  // namespace kv

@@ -2,6 +2,11 @@
 #ifndef ORBENTA_FRAMEWORK_WORK_AREA_H_
 #define ORBENTA_FRAMEWORK_WORK_AREA_H_
 
+#include <cstdint>
+#include <string>
+
+#include "runtime/value.h"
+
 namespace kv {
 
 // While a message poll runs (KV_SYSMEM cell 42 true) and cell 38 holds an
@@ -10,6 +15,32 @@ namespace kv {
 // was current before the poll opened the shared table. Does nothing outside
 // the poll, and nothing when no open work area has that alias.
 void RestoreUserWorkArea();
+
+// Notes the selected work area for the time of one message poll, and at
+// the end selects it again: the noted alias's work area at its noted
+// record, or, when it held no table, the work area of that number.
+class UserWorkAreaDuringPoll {
+ public:
+  UserWorkAreaDuringPoll();
+  ~UserWorkAreaDuringPoll();
+  UserWorkAreaDuringPoll(const UserWorkAreaDuringPoll&) = delete;
+  UserWorkAreaDuringPoll& operator=(const UserWorkAreaDuringPoll&) = delete;
+
+  // Before the poll runs code: unless the run loop has already done so
+  // (cell 42 true), marks the poll as running until the end: cell 42 true,
+  // cell 38 the noted alias ("" when the work area held no table), cell 39
+  // its record number. At the end the three cells get back what they held.
+  void MarkRunning();
+
+ private:
+  int area_;
+  std::string alias_;
+  uint32_t record_;
+  bool marked_here_ = false;
+  rt::Value saved_alias_;
+  rt::Value saved_record_;
+  rt::Value saved_inside_;
+};
 
 }  // namespace kv
 

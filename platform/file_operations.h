@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// The separator that joins a folder and a name in the paths the system
+// forms: "\" on Windows, "/" on POSIX.
+char PathSeparator();
+
 // Whether `path` names a file the same way from every current folder: on
 // POSIX it begins with "/" once "\" is read as "/" (so "C:\Program Files\"
 // does not); on Windows it begins with a drive letter, a colon and a

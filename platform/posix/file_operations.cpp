@@ -52,6 +52,8 @@ Status CopyContents(int from, int to, const std::string& what) {
 
 }  // namespace
 
+char PathSeparator() { return '/'; }
+
 bool IsFullPath(const std::string& path) { return NativePath(path).starts_with('/'); }
 
 Status RemoveFile(const std::string& path) {

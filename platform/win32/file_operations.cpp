@@ -12,6 +12,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
+char PathSeparator() { return '\\'; }
+
 bool IsFullPath(const std::string& path) {
   const bool drive = path.size() >= 3 &&
                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
