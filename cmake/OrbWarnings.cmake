@@ -12,3 +12,9 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(orb_warnings INTERFACE -Wno-restrict)
 endif()
+# GCC 12 also reports -Wmaybe-uninitialized inside std::variant's copy of a
+# shared_ptr alternative when it inlines Value's assignment at -O3 (the
+# Windows builds); the alternative read is always the one just checked.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(orb_warnings INTERFACE -Wno-maybe-uninitialized)
+endif()
