@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr int kIterations = 100'000;
+// Appends per repetition: the same for both, so both write tables of the
+// same sizes; each repetition starts from an empty table.
+constexpr int kIterations = 10'000;
 const char* const kFields[] = {"OP_CODE", "KV_R1", "KV_R2", "KV_R3", "KV_R4", "KV_R5"};
 
 std::string FreshTable(const char* name) {
