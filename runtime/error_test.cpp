@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace rt {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "runtime/compare.h"
 #include "runtime/procedures.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace rt {
