@@ -62,15 +62,14 @@ function(orb_test name)
   endif()
 endfunction()
 
-# Screen tests run one at a time (the resource lock "xvfb"). Nothing is
-# shared between them: each has an Xvfb server of its own (xvfb-run -a moves
-# on to a free display number when two start at once) and its own folders,
-# and they pass side by side. But each waits, with time limits, for what a
-# user would see (a window, a first paint, a tooltip after the hover delay,
-# a process ending), while it drives a GTK program, an Xvfb server and
-# ImageMagick's screen reads: one at a time, on the two cores of the CI
-# machine, a test's waits are not stretched by another test's drawing. All
-# of them take about 20 s in a row.
+# Screen tests run one at a time (the resource lock "xvfb"), though they
+# share nothing: each has an Xvfb server of its own (xvfb-run -a moves on to
+# a free display number when two start at once) and folders of its own, and
+# they pass side by side. Each waits, with time limits, for what a user would
+# see (a window, the first paint, a tooltip after the hover delay, a process
+# ending) while a GTK program, Xvfb and ImageMagick's screen reads share the
+# CPU: one at a time, no other test's drawing stretches those waits on the
+# two cores of the CI machine. All of them take about 20 s in a row.
 function(orb_gui_test name)
   cmake_parse_arguments(ARG "" "SCREEN" "COMMAND;LABELS" ${ARGN})
   if(NOT ARG_SCREEN)
