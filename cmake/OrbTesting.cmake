@@ -13,9 +13,10 @@
 #       can be given it as arguments, or use WINE_ARCH and WINE_PREFIX from
 #       its environment with cmake/wine-env. With SCREEN the command gets an
 #       Xvfb server of its own (label "gui").
-#   orb_fuzz_target(NAME SOURCES ... [DEPS ...] [SECONDS n] [CORPUS dir])
+#   orb_fuzz_target(NAME SOURCES ... [DEPS ...] [SECONDS n] [CORPUS dir...] [MAX_LEN bytes])
 #       A libFuzzer target (ORB_FUZZ builds only), run by ctest for a fixed time
-#       (label "fuzz").
+#       (label "fuzz") from the seeds in the CORPUS folders, with inputs up to
+#       MAX_LEN bytes (default: libFuzzer's choice from the corpus).
 #   orb_benchmark(NAME SOURCES ... [DEPS ...])
 #       A Google Benchmark program (ORB_BENCH builds only), run by bench/run.
 
@@ -115,12 +116,15 @@ if(ORB_FUZZ)
 endif()
 
 function(orb_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SECONDS;CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS;MAX_LEN" "SOURCES;DEPS;CORPUS" ${ARGN})
   if(NOT ORB_FUZZ)
     return()
   endif()
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 30)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 0)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -134,7 +138,8 @@ function(orb_fuzz_target name)
     set(seeds ${ARG_CORPUS})
   endif()
   add_test(NAME ${name}
-    COMMAND ${ORB_CMAKE_DIR}/fuzz-run ${ARG_SECONDS} ${corpus} $<TARGET_FILE:${name}> ${seeds})
+    COMMAND ${ORB_CMAKE_DIR}/fuzz-run ${ARG_SECONDS} ${ARG_MAX_LEN} ${corpus}
+      $<TARGET_FILE:${name}> ${seeds})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -320,6 +320,8 @@ TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
       {"header length beyond the file", with(9, 0x10)},
       {"record length 0", with(10, 0)},
       {"fields longer than the record", with(10, 5)},
+      {"record one byte longer than its fields", with(10, 11)},
+      {"one bit flipped in the record length", with(11, 0x02)},
       {"no terminator", with(96, 'X')},
       {"header cut inside the descriptors", good.substr(0, 70)},
   };
@@ -337,21 +339,34 @@ TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
   }
 }
 
-TEST_F(EngineTest, SlackFromOtherWritersStillOpens) {
+TEST_F(EngineTest, PaddingAfterTheDescriptorsStillOpens) {
   std::string base = TableBytes(kMessageFields, {});
-  // A record three bytes longer than its fields, and 263 bytes of padding
-  // after the terminator, as some writers leave.
+  // 263 bytes of padding after the terminator, as some writers leave.
   std::string header = base;
   int header_length = static_cast<int>(base.size()) + 263;
   header[8] = static_cast<char>(header_length & 0xFF);
   header[9] = static_cast<char>(header_length >> 8);
-  header[10] = 13;
   header[0] = 0x30;
-  std::string path = Write(header + std::string(263, '\0') + " 1abcdefgh..." + " 2ijklmnop...");
+  std::string path = Write(header + std::string(263, '\0') + " 1abcdefgh" + " 2ijklmnop");
   ASSERT_TRUE(engine_.OpenShared(path));
   EXPECT_EQ(engine_.RecordCount(), 2u);
   engine_.GoTo(2);
   EXPECT_EQ(engine_.GetField("KV_R1").text(), "ijklmnop");
+}
+
+TEST_F(EngineTest, NamesStoredWithBlankPaddingAreFound) {
+  std::string path =
+      Write(TableBytes({{"OP_CODE    ", 'C', 1}, {"KV_R1 ", 'C', 8}}, {"1SERVER1"}));
+  ASSERT_TRUE(engine_.OpenShared(path));
+  for (const char* asked : {"OP_CODE", "op_code  "}) {
+    EXPECT_EQ(engine_.GetField(asked).text(), "1") << asked;
+  }
+  EXPECT_EQ(engine_.GetField("KV_R1").text(), "SERVER1 ");
+  ASSERT_TRUE(engine_.LockRecord());
+  engine_.PutField("kv_r1", "changed");
+  engine_.Close();
+  EXPECT_EQ(Read().substr(Read().size() - 10), " 1changed ");
+  EXPECT_TRUE(hook_.errors().empty());
 }
 
 TEST_F(EngineTest, CharacterFieldLengthTakesTwoBytes) {

@@ -68,7 +68,17 @@ bool ParseFields(std::string_view header, Layout* layout, std::string* problem) 
   layout->fields.clear();
   uint32_t offset = 1;  // after the deletion flag
   for (size_t at = kHeaderSize; at < header.size(); at += kDescriptorSize) {
-    if (static_cast<uint8_t>(header[at]) == kTerminator) return true;
+    if (static_cast<uint8_t>(header[at]) == kTerminator) {
+      // Any other record length misplaces every record after the first: an
+      // append would write over records that the count, taken with the wrong
+      // length, no longer sees.
+      if (offset != layout->record_length) {
+        *problem = Phrase("record length ", layout->record_length, " is not ");
+        *problem += Phrase("1 + the field lengths, ", offset, "");
+        return false;
+      }
+      return true;
+    }
     if (at + kDescriptorSize > header.size()) break;
     std::string_view descriptor = header.substr(at, kDescriptorSize);
     Field field;

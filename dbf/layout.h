@@ -40,7 +40,7 @@ bool ParseHeader(std::string_view first_bytes, uint64_t file_size, Layout* layou
 // Reads the field descriptors from the whole header (header_length bytes,
 // REQUIRES: ParseHeader succeeded on its start). Descriptors are read up to
 // the terminator; returns false with `*problem` when none is found within the
-// header or the fields need more than the record length.
+// header or the record length is not 1 + the sum of the field lengths.
 bool ParseFields(std::string_view header, Layout* layout, std::string* problem);
 
 // The record count that the file size gives: whole records after the header,

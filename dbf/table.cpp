@@ -13,8 +13,16 @@ namespace {
 using platform::LockWait;
 using platform::Status;
 
+std::string_view WithoutTrailingBlanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+// Some writers pad a stored name with blanks where the format wants zero
+// bytes, so trailing blanks are ignored on both sides.
 bool SameName(std::string_view stored, std::string_view asked) {
-  while (!asked.empty() && asked.back() == ' ') asked.remove_suffix(1);
+  stored = WithoutTrailingBlanks(stored);
+  asked = WithoutTrailingBlanks(asked);
   if (stored.size() != asked.size()) return false;
   for (size_t i = 0; i < stored.size(); ++i) {
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };

@@ -68,7 +68,8 @@ class Table {
   // cannot be read.
   uint32_t RecordCount();
 
-  // The index of the field `name` (any case, trailing blanks ignored), or -1.
+  // The index of the field `name` (any case, trailing blanks of either name
+  // ignored), or -1.
   int FieldIndex(std::string_view name) const;
   // The field's value; a missing field raises the undefined-variable error
   // and gives the hook's answer.

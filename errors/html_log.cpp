@@ -24,9 +24,28 @@ constexpr std::string_view kStyleSheet =
     "color: #cc0000;font-size: 110%;}.normaltext{font-family: sans-serif;font-size: 100%;"
     "color: #000000;font-weight: normal;text-transform: none;text-decoration: none;}</style>";
 
+// The log file of the entry being written, shared with entries nested in it.
+// A write that fails (a full disk) may leave part of its bytes behind: the
+// file is cut back to where the outermost entry began and the rest of the
+// entry is dropped, so the log always ends in a whole entry for the next
+// writer to append to.
+struct EntryFile {
+  std::unique_ptr<platform::LogFile> file;
+  uint64_t entry_start = 0;  // the file's size when the entry began
+  bool dropped = false;      // a write failed: nothing more of this entry is written
+
+  void Write(std::string_view bytes) {
+    if (dropped) return;
+    if (file->Append(bytes).ok()) return;
+    dropped = true;
+    // Nothing more can be done when even the cut fails.
+    (void)file->Truncate(entry_start);
+  }
+};
+
 struct OpenLog {
   std::string path;
-  std::shared_ptr<platform::LogFile> file;
+  std::shared_ptr<EntryFile> file;
   bool fresh = false;  // this entry wrote the file's head
 };
 
@@ -61,22 +80,25 @@ int ShareOpenFile(const std::string& path) {
 
 // Takes the lock for the entry and, when the file is still empty, writes its
 // head. The empty test runs under the lock: of two processes that meet a new
-// file, only the first to lock it writes the head.
+// file, only the first to lock it writes the head. Without the file's size
+// there is no point to cut a failed entry back to, so the entry is not begun.
 int Adopt(const std::string& path, std::unique_ptr<platform::LogFile> file,
           const std::string& title) {
   // Unlocked writing beats losing the entry where the file system has no locks.
   (void)file->Lock();
   uint64_t size = 0;
-  const bool empty = file->Size(&size).ok() && size == 0;
+  if (!file->Size(&size).ok()) return kNoLog;
+  auto entry = std::make_shared<EntryFile>(EntryFile{std::move(file), size, false});
+  const bool empty = size == 0;
   if (empty) {
     std::string head = "<HTML><HEAD><TITLE>" + title + "</TITLE></HEAD>";
     head += kStyleSheet;
     head += "<BODY>";
     head += kCrLf;
-    (void)file->Append(head);
-    (void)file->Append("<H1 Align=Center>" + title + "</H1><BR>" + std::string(kCrLf));
+    head += "<H1 Align=Center>" + title + "</H1><BR>" + std::string(kCrLf);
+    entry->Write(head);
   }
-  return Register(OpenLog{path, std::move(file), empty});
+  return Register(OpenLog{path, std::move(entry), empty});
 }
 
 int OpenExisting(const std::string& path, const std::string& title) {
@@ -86,7 +108,7 @@ int OpenExisting(const std::string& path, const std::string& title) {
 }
 
 void Write(int handle, std::string_view bytes) {
-  if (OpenLog* log = Find(handle)) (void)log->file->Append(bytes);
+  if (OpenLog* log = Find(handle)) log->file->Write(bytes);
 }
 
 }  // namespace

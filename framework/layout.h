@@ -10,41 +10,43 @@
 
 namespace kv {
 
-// The public named variables created by KV_ON, in creation order.
+// The public named variables created by KV_ON, in creation order. Arrays,
+// not pointers to literals: each name is one object with one address in every
+// file, and table watches and StateVar know a table by that address.
 namespace var {
-inline constexpr const char* kVisible = "KV_VISIBLE";
-inline constexpr const char* kServers = "KV_SERVERS";
-inline constexpr const char* kActiveServer = "KV_AS";
-inline constexpr const char* kFlag = "KV_FLAG";
-inline constexpr const char* kFlag2 = "KV_FLAG2";
-inline constexpr const char* kFlag3 = "KV_FLAG3";
-inline constexpr const char* kResistances = "KV_RESISTANCES";
-inline constexpr const char* kAtoms = "KV_ATOMS";
-inline constexpr const char* kShells = "KV_SHELLS";
-inline constexpr const char* kSubshells = "KV_SUBSHELLS";
-inline constexpr const char* kVars = "KV_VARS";
-inline constexpr const char* kVessels = "KV_VESSELS";
-inline constexpr const char* kVesselAtoms = "KV_VSATOMS";
-inline constexpr const char* kReactions = "KV_REACTIONS";
-inline constexpr const char* kReactionItems = "KV_RITEMS";
-inline constexpr const char* kCircuits = "KV_CIRCUITS";
-inline constexpr const char* kBranches = "KV_BRANCHES";
-inline constexpr const char* kRes = "KV_RES";
-inline constexpr const char* kVetos = "KV_VETOS";
-inline constexpr const char* kChannels = "KV_CHANNELS";
-inline constexpr const char* kConnections = "KV_CONNECTIONS";
-inline constexpr const char* kSysmem = "KV_SYSMEM";
-inline constexpr const char* kSystemHooks = "KV_KVSYS";
-inline constexpr const char* kNets = "KV_NETS";
-inline constexpr const char* kVirtualFiles = "KV_VDFSA";
-inline constexpr const char* kAreas = "KV_AREAS";
-inline constexpr const char* kIdle = "KV_IDLE";
-inline constexpr const char* kClasses = "KV_CLASSES";
-inline constexpr const char* kObjects = "KV_OBJECTS";
-inline constexpr const char* kServiceAccessPoints = "KV_SAP";
-inline constexpr const char* kEsRes = "KV_ESRES";
-inline constexpr const char* kEsGoal = "KV_ESGOAL";
-inline constexpr const char* kEsStep = "KV_ESSTEP";
+inline constexpr char kVisible[] = "KV_VISIBLE";
+inline constexpr char kServers[] = "KV_SERVERS";
+inline constexpr char kActiveServer[] = "KV_AS";
+inline constexpr char kFlag[] = "KV_FLAG";
+inline constexpr char kFlag2[] = "KV_FLAG2";
+inline constexpr char kFlag3[] = "KV_FLAG3";
+inline constexpr char kResistances[] = "KV_RESISTANCES";
+inline constexpr char kAtoms[] = "KV_ATOMS";
+inline constexpr char kShells[] = "KV_SHELLS";
+inline constexpr char kSubshells[] = "KV_SUBSHELLS";
+inline constexpr char kVars[] = "KV_VARS";
+inline constexpr char kVessels[] = "KV_VESSELS";
+inline constexpr char kVesselAtoms[] = "KV_VSATOMS";
+inline constexpr char kReactions[] = "KV_REACTIONS";
+inline constexpr char kReactionItems[] = "KV_RITEMS";
+inline constexpr char kCircuits[] = "KV_CIRCUITS";
+inline constexpr char kBranches[] = "KV_BRANCHES";
+inline constexpr char kRes[] = "KV_RES";
+inline constexpr char kVetos[] = "KV_VETOS";
+inline constexpr char kChannels[] = "KV_CHANNELS";
+inline constexpr char kConnections[] = "KV_CONNECTIONS";
+inline constexpr char kSysmem[] = "KV_SYSMEM";
+inline constexpr char kSystemHooks[] = "KV_KVSYS";
+inline constexpr char kNets[] = "KV_NETS";
+inline constexpr char kVirtualFiles[] = "KV_VDFSA";
+inline constexpr char kAreas[] = "KV_AREAS";
+inline constexpr char kIdle[] = "KV_IDLE";
+inline constexpr char kClasses[] = "KV_CLASSES";
+inline constexpr char kObjects[] = "KV_OBJECTS";
+inline constexpr char kServiceAccessPoints[] = "KV_SAP";
+inline constexpr char kEsRes[] = "KV_ESRES";
+inline constexpr char kEsGoal[] = "KV_ESGOAL";
+inline constexpr char kEsStep[] = "KV_ESSTEP";
 }  // namespace var
 
 // The values of the mode flags that the definition verbs test. Generated code

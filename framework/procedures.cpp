@@ -2,14 +2,24 @@
 
 #include "framework/circuit_verbs.h"
 #include "framework/counters.h"
+#include "framework/cursors.h"
+#include "framework/domain_cursor.h"
+#include "framework/electron_domain.h"
+#include "framework/electron_stack.h"
+#include "framework/id_lists.h"
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
+#include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
+#include "framework/nets.h"
 #include "framework/registry.h"
 #include "framework/selection.h"
 #include "framework/servers.h"
 #include "framework/state.h"
+#include "framework/subshell_loading.h"
+#include "framework/system_hooks.h"
 #include "framework/vessel_verbs.h"
+#include "framework/vessels.h"
 #include "runtime/procedures.h"
 
 namespace kv {
@@ -33,6 +43,18 @@ rt::Value TwoArguments(rt::Args args) {
 template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&)>
 rt::Value ThreeArguments(rt::Args args) {
   return kFunction(args[0], args[1], args[2]);
+}
+
+template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
+                                 const rt::Value&)>
+rt::Value FourArguments(rt::Args args) {
+  return kFunction(args[0], args[1], args[2], args[3]);
+}
+
+template <rt::Value (*kFunction)(const rt::Value&, const rt::Value&, const rt::Value&,
+                                 const rt::Value&, const rt::Value&, const rt::Value&)>
+rt::Value SixArguments(rt::Args args) {
+  return kFunction(args[0], args[1], args[2], args[3], args[4], args[5]);
 }
 
 }  // namespace
@@ -88,6 +110,96 @@ void RegisterFrameworkProcedures() {
       {"KV_GAAN", NoArguments<KV_GAAN>},
       {"KV_GASN", NoArguments<KV_GASN>},
       {"KV_GASSN", NoArguments<KV_GASSN>},
+      // Vessels and reactions: opening, activation, and the cursor rule over their five lists.
+      {"KV_OVESSEL", OneArgument<KV_OVESSEL>},
+      {"KV_CVESSEL", NoArguments<KV_CVESSEL>},
+      {"KV_SAA", NoArguments<KV_SAA>},
+      {"KV_AR", OneArgument<KV_AR>},
+      {"KV_UNAR", NoArguments<KV_UNAR>},
+      {"KV_GTFAA", OverList<CursorFirst, cursor_list::kVesselAtoms>},
+      {"KV_GTLAA", OverList<CursorLast, cursor_list::kVesselAtoms>},
+      {"KV_GTNAA", OverList<CursorNext, cursor_list::kVesselAtoms>},
+      {"KV_GTPAA", OverList<CursorPrevious, cursor_list::kVesselAtoms>},
+      {"KV_ANAME", OverList<CursorName, cursor_list::kVesselAtoms>},
+      {"KV_AACOUNT", OverList<ListCount, cursor_list::kVesselAtoms>},
+      {"KV_GRVC", OverList<ListCount, cursor_list::kReactionVessels>},
+      {"KV_GRAC", OverList<ListCount, cursor_list::kReactionAtoms>},
+      {"KV_GRSC", OverList<ListCount, cursor_list::kReactionShells>},
+      {"KV_GRSSC", OverList<ListCount, cursor_list::kReactionSubshells>},
+      {"KV_GRVN", OverList<CursorName, cursor_list::kReactionVessels>},
+      {"KV_GRAN", OverList<CursorName, cursor_list::kReactionAtoms>},
+      {"KV_GRSN", OverList<CursorName, cursor_list::kReactionShells>},
+      {"KV_GRSSN", OverList<CursorName, cursor_list::kReactionSubshells>},
+      {"KV_RGTFV", OverList<CursorFirst, cursor_list::kReactionVessels>},
+      {"KV_RGTLV", OverList<CursorLast, cursor_list::kReactionVessels>},
+      {"KV_RGTNV", OverList<CursorNext, cursor_list::kReactionVessels>},
+      {"KV_RGTPV", OverList<CursorPrevious, cursor_list::kReactionVessels>},
+      {"KV_RGTFA", OverList<CursorFirst, cursor_list::kReactionAtoms>},
+      {"KV_RGTLA", OverList<CursorLast, cursor_list::kReactionAtoms>},
+      {"KV_RGTNA", OverList<CursorNext, cursor_list::kReactionAtoms>},
+      {"KV_RGTPA", OverList<CursorPrevious, cursor_list::kReactionAtoms>},
+      {"KV_RGTFS", OverList<CursorFirst, cursor_list::kReactionShells>},
+      {"KV_RGTLS", OverList<CursorLast, cursor_list::kReactionShells>},
+      {"KV_RGTNS", OverList<CursorNext, cursor_list::kReactionShells>},
+      {"KV_RGTPS", OverList<CursorPrevious, cursor_list::kReactionShells>},
+      {"KV_RGTFSS", OverList<CursorFirst, cursor_list::kReactionSubshells>},
+      {"KV_RGTLSS", OverList<CursorLast, cursor_list::kReactionSubshells>},
+      {"KV_RGTNSS", OverList<CursorNext, cursor_list::kReactionSubshells>},
+      {"KV_RGTPSS", OverList<CursorPrevious, cursor_list::kReactionSubshells>},
+      // Server types, nets and system-event hooks.
+      {"KV_SERTYPE", NoArguments<KV_SERTYPE>},
+      {"KV_SERNAME", NoArguments<KV_SERNAME>},
+      {"KV_SEREIGEN", NoArguments<KV_SEREIGEN>},
+      {"KV_SYSWORK", NoArguments<KV_SYSWORK>},
+      {"KV_SNEWNET", NoArguments<KV_SNEWNET>},
+      {"KV_SASER", ThreeArguments<KV_SASER>},
+      {"KV_GETNETNAME", NoArguments<KV_GETNETNAME>},
+      {"KV_GETNETTYPE", NoArguments<KV_GETNETTYPE>},
+      {"KV_SRDATA", NoArguments<KV_SRDATA>},
+      {"KV_SRCODE", NoArguments<KV_SRCODE>},
+      {"KV_SRVETO", NoArguments<KV_SRVETO>},
+      {"KV_SYSADD", FourArguments<KV_SYSADD>},
+      {"KV_SYSDEL", FourArguments<KV_SYSDEL>},
+      {"KV_SYSRUN", OneArgument<KV_SYSRUN>},
+      {"KV_SYSON", NoArguments<KV_SYSON>},
+      {"KV_SYSOFF", NoArguments<KV_SYSOFF>},
+      {"KV_SYSSTATUS", NoArguments<KV_SYSSTATUS>},
+      {"KV_SFON", NoArguments<KV_SFON>},
+      {"KV_SFOFF", NoArguments<KV_SFOFF>},
+      {"KV_SETDS", OneArgument<KV_SETDS>},
+      {"KV_SETCS", OneArgument<KV_SETCS>},
+      {"KV_SETVS", OneArgument<KV_SETVS>},
+      {"KV_SETSS", OneArgument<KV_SETSS>},
+      // The variable store's working set: loading, the electron domain, id lists, marks, copies.
+      {"KV_LOADSUBSHELL", NoArguments<KV_LOADSUBSHELL>},
+      {"KV_UPLOADSUBSHELL", NoArguments<KV_UPLOADSUBSHELL>},
+      {"KV_CNELE", TwoArguments<KV_CNELE>},
+      {"KV_SETDOMAIN", OneArgument<KV_SETDOMAIN>},
+      {"KV_CLOSEDOMAIN", NoArguments<KV_CLOSEDOMAIN>},
+      {"KV_ENUM", NoArguments<KV_ENUM>},
+      {"KV_AEC", NoArguments<KV_AEC>},
+      {"KV_EID", NoArguments<KV_EID>},
+      {"KV_ENAME", NoArguments<KV_ENAME>},
+      {"KV_EVALUE", NoArguments<KV_EVALUE>},
+      {"KV_SEVALUE", OneArgument<KV_SEVALUE>},
+      {"KV_GTFE", NoArguments<KV_GTFE>},
+      {"KV_GTLE", NoArguments<KV_GTLE>},
+      {"KV_GTNE", NoArguments<KV_GTNE>},
+      {"KV_GTPE", NoArguments<KV_GTPE>},
+      {"KV_DAE", NoArguments<KV_DAE>},
+      {"KV_DAAE", NoArguments<KV_DAAE>},
+      {"KV_OEL", OneArgument<KV_OEL>},
+      {"KV_CEL", NoArguments<KV_CEL>},
+      {"KV_AETL", NoArguments<KV_AETL>},
+      {"KV_DEFL", NoArguments<KV_DEFL>},
+      {"KV_PUSH", OneArgument<KV_PUSH>},
+      {"KV_POP", NoArguments<KV_POP>},
+      {"KV_FRONT", NoArguments<KV_FRONT>},
+      {"KV_ADDMARK", FourArguments<KV_ADDMARK>},
+      {"KV_COPYTA", ThreeArguments<KV_COPYTA>},
+      {"KV_ACOPYTA", SixArguments<KV_ACOPYTA>},
+      {"KV_MOVETA", ThreeArguments<KV_MOVETA>},
+      {"KV_AMOVETA", SixArguments<KV_AMOVETA>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }

@@ -1,13 +1,16 @@
 #include "framework/table_watch.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace kv {
 namespace {
 
-// By the table name's address; references stay valid as tables are added.
+// By the table's name, not its address: a name constant used in two
+// translation units need not be one string in memory. References stay valid
+// as tables are added.
 TableCounts& MutableCountsOf(const char* table) {
-  static std::unordered_map<const char*, TableCounts> counts;
+  static std::unordered_map<std::string_view, TableCounts> counts;
   return counts[table];
 }
 

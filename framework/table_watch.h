@@ -30,7 +30,7 @@ struct TableCounts {
 };
 
 // The counts of the framework table `table`, for as long as the process runs.
-// REQUIRES: `table` is a kv::var constant (it is known by its address).
+// REQUIRES: `table` is a kv::var constant (it is kept, not copied).
 const TableCounts& CountsOf(const char* table);
 
 // Record that rows were appended to the framework table `table`.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/layout.h"
+#include "framework/servers.h"
+#include "framework/testing/test_fixture.h"
 
 namespace kv {
 namespace {
@@ -47,6 +49,16 @@ TEST(TableWatchTest, SeesAppendsChangesAndAnotherArray) {
 
   rows.Delete(1);
   EXPECT_EQ(watch.Check(rows), Change::kOther);  // shorter
+}
+
+using TableWatchAcrossFilesTest = FrameworkTest;
+
+// A table is known by the address of its name, which must be the same in the
+// file that notes a change and the file that asks.
+TEST_F(TableWatchAcrossFilesTest, AppendNotedByTheFrameworkIsCountedHere) {
+  const uint64_t appends = CountsOf(var::kServers).appends;
+  KV_NEWSERVER("Server1", "Slave", "000");
+  EXPECT_EQ(CountsOf(var::kServers).appends, appends + 1);
 }
 
 }  // namespace

@@ -11,11 +11,18 @@
 
 namespace platform {
 
+// Whether `path` names a file the same way from every current folder: on
+// POSIX it begins with "/" once "\" is read as "/" (so "C:\Program Files\"
+// does not); on Windows it begins with a drive letter, a colon and a
+// separator, or with two separators (a network share).
+bool IsFullPath(const std::string& path);
+
 // Deletes the file at `path` (a link is deleted, not what it points to).
 // Fails with kOsFileNotFound or kOsPathNotFound when there is none, and with
 // kOsAccessDenied when Windows would refuse: the file is read-only, is a
-// folder, or is the program file of a running process. On POSIX read-only
-// means the owner's write permission is off.
+// folder, or is in use. On POSIX read-only means the owner's write
+// permission is off, and in use means that a process runs the file as its
+// program, has it open, or has it mapped.
 Status RemoveFile(const std::string& path);
 
 // Removes the folder at `path` if it is empty; kOsDirNotEmpty otherwise.

@@ -26,7 +26,9 @@ class LogFile {
   };
 
   // Opens `path` for writing in `mode`, sharing it with other readers and
-  // writers. On success `*file` holds the open file, unlocked.
+  // writers. On success `*file` holds the open file, unlocked. Only a
+  // regular file is opened: a folder, a device or a pipe gives
+  // kOsAccessDenied at once, without waiting for a reader.
   static Status Open(const std::string& path, Mode mode, std::unique_ptr<LogFile>* file);
 
   virtual ~LogFile() = default;
@@ -36,8 +38,11 @@ class LogFile {
   virtual Status Lock() = 0;
   // The file's current size in bytes.
   virtual Status Size(uint64_t* size) = 0;
-  // Writes `bytes` at the file's end.
+  // Writes `bytes` at the file's end. On failure part of them may have
+  // reached the file (a full disk takes what fits).
   virtual Status Append(std::string_view bytes) = 0;
+  // Cuts the file to its first `size` bytes.
+  virtual Status Truncate(uint64_t size) = 0;
 };
 
 // Whether a file or folder exists under `path`.

@@ -42,6 +42,16 @@ TEST_F(LogFileTest, CreateNewFailsOnceTheFileExistsAndOpenExistingAppends) {
   EXPECT_EQ(ReadAll(path_), "head\r\nentry");
 }
 
+TEST_F(LogFileTest, TruncateCutsTheFileAndTheNextAppendFollowsTheCut) {
+  std::unique_ptr<LogFile> file;
+  ASSERT_TRUE(LogFile::Open(path_, LogFile::Mode::kCreateNew, &file).ok());
+  ASSERT_TRUE(file->Append("whole entry|torn entr").ok());
+  ASSERT_TRUE(file->Truncate(12).ok());
+  ASSERT_TRUE(file->Append("next").ok());
+  file.reset();
+  EXPECT_EQ(ReadAll(path_), "whole entry|next");
+}
+
 TEST_F(LogFileTest, ASecondHandleWaitsForTheLockUntilTheFirstCloses) {
   std::unique_ptr<LogFile> first;
   std::unique_ptr<LogFile> second;

@@ -19,6 +19,7 @@ namespace platform {
 // Flags and answers of MessageBoxA; do not change.
 inline constexpr uint32_t kMbOk = 0x00;
 inline constexpr uint32_t kMbYesNo = 0x04;
+inline constexpr uint32_t kMbIconStop = 0x10;
 inline constexpr uint32_t kMbIconExclamation = 0x30;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdYes = 6;

@@ -81,6 +81,12 @@ class Registry {
   // Deletes parent\subkey with its values. It fails (kOsAccessDenied) while
   // the key has subkeys.
   virtual Status DeleteKey(RegKey parent, const char* subkey) = 0;
+
+  // Whether the registry can be read at all, for callers that must not take
+  // a registry they cannot read for one without their keys. advapi32: always.
+  // The POSIX store: not when its file cannot be read or does not parse (the
+  // message names the file and the line).
+  virtual Status CheckReadable() = 0;
 };
 
 // The registry of this system: advapi32 on Windows; on POSIX the store file

@@ -1,8 +1,8 @@
 #include "runtime/console.h"
 
-#include <cstdio>
 #include <string>
 
+#include "platform/text_console.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 
@@ -40,9 +40,6 @@ bool ParseOne(std::string_view text, Color* color, bool* bright, bool* blink) {
   }
   return false;
 }
-
-// ANSI colour numbers in the order of Color.
-constexpr int kAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -98,29 +95,20 @@ void ConsoleWrite(std::string_view text) { CurrentConsole().Write(text); }
 
 void ConsoleWaitKey() { CurrentConsole().WaitKey(); }
 
+// Color numbers the colours as a console's text attribute does.
 void TerminalConsole::SetColor(const ColorPair& colors) {
-  std::printf("\x1b[0;%s3%d;%s4%dm", colors.bright ? "1;" : "", kAnsi[static_cast<int>(colors.foreground)],
-              colors.bright_background ? "5;" : "", kAnsi[static_cast<int>(colors.background)]);
+  platform::SetTextAttribute(static_cast<platform::TextAttribute>(
+      static_cast<int>(colors.foreground) | (colors.bright ? 0x08 : 0) |
+      static_cast<int>(colors.background) << 4 | (colors.bright_background ? 0x80 : 0)));
 }
 
-void TerminalConsole::Clear() {
-  std::fputs("\x1b[2J\x1b[H", stdout);
-  std::fflush(stdout);
-}
+void TerminalConsole::Clear() { platform::ClearScreen(); }
 
-void TerminalConsole::Write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void TerminalConsole::Write(std::string_view text) { platform::WriteText(text); }
 
-void TerminalConsole::NewLine() { std::fputs("\r\n", stdout); }
+void TerminalConsole::NewLine() { platform::WriteText("\r\n"); }
 
-void TerminalConsole::WaitKey() {
-  std::fflush(stdout);
-  int c;
-  do {
-    c = std::getchar();
-  } while (c != '\n' && c != EOF);
-}
+void TerminalConsole::WaitKey() { platform::WaitForKey(); }
 
 void CapturedConsole::Clear() {
   rows_.assign(1, "");

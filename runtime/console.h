@@ -67,9 +67,11 @@ void ConsoleWriteLine(std::string_view text);
 void ConsoleWrite(std::string_view text);
 void ConsoleWaitKey();
 
-// The terminal: standard output with ANSI colour sequences; a key is a line
-// read from standard input. At the end of input the wait returns at once,
-// so a program without a terminal does not hang.
+// The program's own console (platform/text_console.h): standard output,
+// where a Windows console shows the colours and clearing and everywhere else
+// they are ANSI sequences; a key is one key press at a terminal or console,
+// read without echo, or one byte of a pipe or file. The end of input ends
+// the wait, and a program without standard input does not wait at all.
 class TerminalConsole : public Console {
  public:
   void SetColor(const ColorPair& colors) override;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -9,8 +10,11 @@
 namespace rt {
 namespace {
 
-ErrorHook& InstalledHook() {
-  static ErrorHook hook;
+// Shared so that a raise keeps the hook it calls alive: a hook may install
+// another one (or itself again) while it runs. Taking a reference is a
+// counter increment, so raising the out-of-memory error needs no memory.
+std::shared_ptr<const ErrorHook>& InstalledHook() {
+  static std::shared_ptr<const ErrorHook> hook;
   return hook;
 }
 
@@ -75,18 +79,20 @@ Error BaseError(int gen_code, int sub_code, std::string_view description,
 
 ErrorHook SetErrorHook(ErrorHook hook) {
   std::set_new_handler(OnOutOfMemory);
-  return std::exchange(InstalledHook(), std::move(hook));
+  std::shared_ptr<const ErrorHook> previous = std::exchange(
+      InstalledHook(), hook ? std::make_shared<const ErrorHook>(std::move(hook)) : nullptr);
+  return previous ? *previous : ErrorHook();
 }
 
 Value RaiseError(const Error& error) {
-  const ErrorHook& hook = InstalledHook();
+  const std::shared_ptr<const ErrorHook> hook = InstalledHook();
   if (!hook) Exit("run-time error before an error handler was installed: " + Describe(error));
   if (nesting >= kMaxErrorNesting) {
     Exit("run-time error inside the error handler, nested " + std::to_string(nesting) +
          " deep; giving up: " + Describe(error));
   }
   NestingGuard guard;
-  return hook(error);
+  return (*hook)(error);
 }
 
 Value RaiseOutOfMemory() { return RaiseError(kOutOfMemory); }

@@ -109,7 +109,8 @@ using ErrorHook = std::function<Value(const Error&)>;
 
 // Installs `hook` as the process-wide error hook and returns the one it
 // replaces (empty when none was installed). An empty hook restores the
-// default, which prints one line and exits with code 1.
+// default, which prints one line and exits with code 1. A hook may install
+// another while it runs: the running one stays alive until it returns.
 //
 // From the first call on, running out of memory raises the out-of-memory
 // error (BASE/1024) through the hook instead of throwing std::bad_alloc; a

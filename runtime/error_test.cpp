@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "runtime/testing/test_hook.h"
@@ -72,6 +73,25 @@ TEST(ErrorHook, ALimitedNestingInsideTheHookIsAllowed) {
   calls = 0;
   RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "+"));
   EXPECT_EQ(calls, 3);
+  SetErrorHook(std::move(previous));
+}
+
+TEST(ErrorHook, AHookThatReplacesItselfRunsToItsEnd) {
+  // The hook holds the only owner of `token`: while the hook object lives,
+  // the token does.
+  auto token = std::make_shared<int>(7);
+  std::weak_ptr<int> alive = token;
+  bool alive_after_replacing = false;
+  ErrorHook previous =
+      SetErrorHook([token = std::move(token), &alive, &alive_after_replacing](const Error&) {
+        SetErrorHook([](const Error&) { return Value(2); });
+        alive_after_replacing = !alive.expired();
+        return Value(1);
+      });
+  EXPECT_EQ(RaiseError(Error()).number(), 1);
+  EXPECT_TRUE(alive_after_replacing) << "the running hook was destroyed under itself";
+  EXPECT_TRUE(alive.expired()) << "the replaced hook is released once it returned";
+  EXPECT_EQ(RaiseError(Error()).number(), 2);
   SetErrorHook(std::move(previous));
 }
 

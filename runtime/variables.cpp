@@ -76,6 +76,12 @@ Value& VariableByName(const Value& name) {
   return Variable(name.text());
 }
 
+Value* FindVariableByName(const Value& name) {
+  Value* found = name.is_text() ? FindVariable(name.text()) : nullptr;
+  if (found == nullptr) VariableByName(name);
+  return found;
+}
+
 void Assign(std::string_view name, Value value) {
   if (Value* visible = FindVariable(name)) {
     *visible = std::move(value);

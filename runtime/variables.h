@@ -40,6 +40,12 @@ Value& Variable(std::string_view name);
 // that is not a text raises the argument error (BASE/1099) first.
 Value& VariableByName(const Value& name);
 
+// The visible variable named by `name`; nullptr after raising the error
+// that VariableByName raises (BASE/1099 for a name that is not a text,
+// BASE/1003 for a variable that does not exist), for a caller that must not
+// go on with the hook's answer.
+Value* FindVariableByName(const Value& name);
+
 // Assigns the visible variable; when none is visible, creates a private one
 // at the innermost call level, as an assignment to an undeclared name does.
 void Assign(std::string_view name, Value value);

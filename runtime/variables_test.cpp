@@ -62,6 +62,14 @@ TEST_F(VariablesTest, MissingNamesAndNonTextNamesRaise) {
   EXPECT_EQ(hook.errors()[0].operation.text(), "MISSING");
   EXPECT_EQ(hook.errors()[1].gen_code, kGenArgument);
   EXPECT_EQ(hook.errors()[1].sub_code.number(), kSubArgumentText);
+
+  hook.clear();
+  EXPECT_EQ(FindVariableByName(Value("ids")), FindVariable("IDS"));
+  EXPECT_EQ(FindVariableByName(Value("MISSING")), nullptr);
+  EXPECT_EQ(FindVariableByName(Value(0)), nullptr);
+  ASSERT_EQ(hook.errors().size(), 2u);
+  EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubUndefinedVariable);
+  EXPECT_EQ(hook.errors()[1].sub_code.number(), kSubArgumentText);
 }
 
 TEST(CallLevels, WalkFromTheInnermostOutwardWithNamesAndLines) {

@@ -8,6 +8,7 @@ inline constexpr int EXIT_UNINSTALLED = 1;  // everything removed; own file dele
 inline constexpr int EXIT_CANCELLED = 2;    // not confirmed; own file deleted afterwards
 inline constexpr int EXIT_HANDED_OVER = 3;  // the temporary copy was started
 inline constexpr int EXIT_IN_USE = 4;       // a reader program is running; nothing more done
+inline constexpr int EXIT_FAILED = 5;       // cannot work safely; nothing touched, nothing started
 
 }  // namespace uninstall
 

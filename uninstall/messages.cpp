@@ -31,4 +31,10 @@ void ShowUninstalled() {
                            platform::kMbOk | platform::kMbIconExclamation);
 }
 
+void ShowUninstallFailed(const std::string& cause) {
+  platform::ShowMessageBox(
+      "Pellow Reader cannot be uninstalled, and nothing has been removed: " + cause + ".",
+      kCaption, platform::kMbOk | platform::kMbIconStop);
+}
+
 }  // namespace uninstall

@@ -1,6 +1,8 @@
-// The uninstaller's four message boxes, shown without an owner window.
+// The uninstaller's message boxes, shown without an owner window.
 #ifndef ORBENTA_UNINSTALL_MESSAGES_H_
 #define ORBENTA_UNINSTALL_MESSAGES_H_
+
+#include <string>
 
 namespace uninstall {
 
@@ -16,6 +18,10 @@ void ShowLibraryInUse();
 
 // The reader has been removed.
 void ShowUninstalled();
+
+// The uninstaller stops before it touches anything: `cause` says why and
+// what to do, as one sentence or more without the final full stop.
+void ShowUninstallFailed(const std::string& cause);
 
 }  // namespace uninstall
 

@@ -15,10 +15,14 @@ constexpr char kReaderLink[] = "\\Pellow Reader.lnk";
 constexpr char kLibraryLink[] = "\\Pellow Library.lnk";
 constexpr char kUninstallLink[] = "\\Uninstall.lnk";
 
-// The special folder `csidl` followed by `tail`, or nothing.
+// The special folder `csidl` followed by `tail`, or nothing. A folder that
+// is not a full path (XDG folders may be set so) counts as not found: its
+// links would be looked for in the current folder.
 std::optional<std::string> FolderText(int csidl, const std::string& tail) {
   std::string folder;
-  if (!platform::SpecialFolder(csidl, &folder).ok()) return std::nullopt;
+  if (!platform::SpecialFolder(csidl, &folder).ok() || !platform::IsFullPath(folder)) {
+    return std::nullopt;
+  }
   return JoinPath(folder, tail);
 }
 

@@ -1,8 +1,10 @@
 #include "uninstall/win_main.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/temp_folder.h"
 #include "uninstall/delete_self.h"
 #include "uninstall/exit_codes.h"
@@ -10,15 +12,29 @@
 #include "uninstall/messages.h"
 #include "uninstall/reader_files.h"
 #include "uninstall/registry_cleanup.h"
+#include "uninstall/registry_context.h"
 #include "uninstall/relaunch.h"
 #include "uninstall/shortcuts.h"
 
 namespace uninstall {
+namespace {
+
+// Stops the uninstaller where it cannot go on safely: nothing has been
+// deleted and nothing started, and the copy's own file stays.
+int Failed(const std::string& cause) {
+  ShowUninstallFailed(cause);
+  return EXIT_FAILED;
+}
+
+}  // namespace
 
 int WinMain() {
   // A copy outside the temporary folder only hands over, so that the copy
   // doing the work can delete the install folder's "Uninstall.exe".
-  if (!IsTemporaryCopy()) return Relaunch(platform::TemporaryNameSeed());
+  if (!IsTemporaryCopy()) {
+    const platform::Status handed_over = Relaunch(platform::TemporaryNameSeed());
+    return handed_over.ok() ? EXIT_HANDED_OVER : Failed(handed_over.message());
+  }
 
   if (!ConfirmUninstall()) {
     DeleteSelf();
@@ -27,9 +43,21 @@ int WinMain() {
   // Gives the starting copy time to end, so that its file can go.
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
+  // A registry that cannot be read gives no install folder in either root,
+  // which would pass for a per-user install with nothing in its folder.
+  const platform::Status readable = ActiveRegistry().CheckReadable();
+  if (!readable.ok()) return Failed("the registry cannot be read: " + readable.message());
   const ReaderInstall reader = ReadReaderInstall();
-  if (!reader.install_folder.empty()) {
-    const std::string& folder = reader.install_folder;
+  const std::string& folder = reader.install_folder;
+  // A folder that is not a full path (a drive-letter path on Linux) would
+  // make every file step act in the current folder.
+  if (!folder.empty() && !platform::IsFullPath(folder)) {
+    return Failed("its install folder \"" + folder +
+                  "\" (InstallPath in the registry) is not a full path on this system. Correct "
+                  "InstallPath to the full path of the folder Pellow Reader is installed in, "
+                  "then retry");
+  }
+  if (!folder.empty()) {
     if (ReaderProgramInUse(folder)) return EXIT_IN_USE;
     DeleteReaderFiles(folder);
     if (reader.plugin_flag == "1") RunPluginUninstaller(folder);

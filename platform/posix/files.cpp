@@ -7,21 +7,20 @@
 #include <cerrno>
 
 #include "platform/posix/errno_map.h"
+#include "platform/posix/file_in_use.h"
 #include "platform/posix/native_path.h"
-#include "platform/posix/running_program.h"
 
 namespace platform {
 namespace {
 
-constexpr mode_t kAnyExecute = S_IXUSR | S_IXGRP | S_IXOTH;
-
-// Linux lets a read-only file or a running program's file be unlinked;
-// Windows refuses both, and callers rely on that refusal to tell that a
-// program is in use.
-bool WindowsWouldRefuse(const struct stat& file) {
+// Linux lets a read-only file or a file in use be unlinked; Windows refuses
+// both, and callers rely on that refusal to tell that a program is in use.
+// A program is in use also when an interpreter runs it: that one has the
+// file open rather than running it as its own program.
+bool WindowsWouldRefuse(const std::string& path, const struct stat& file) {
   if (!S_ISREG(file.st_mode)) return false;
   if ((file.st_mode & S_IWUSR) == 0) return true;
-  return (file.st_mode & kAnyExecute) != 0 && IsRunningProgram(file);
+  return IsFileInUse(path, file);
 }
 
 Status WriteAll(int fd, const char* data, ssize_t size, const std::string& what) {
@@ -53,13 +52,15 @@ Status CopyContents(int from, int to, const std::string& what) {
 
 }  // namespace
 
+bool IsFullPath(const std::string& path) { return NativePath(path).starts_with('/'); }
+
 Status RemoveFile(const std::string& path) {
   const std::string native = NativePath(path);
   const std::string what = "Cannot delete " + path;
   struct stat file {};
   if (lstat(native.c_str(), &file) != 0) return ErrnoStatus(what, errno);
   if (S_ISDIR(file.st_mode)) return ErrnoStatus(what, EISDIR);
-  if (WindowsWouldRefuse(file)) {
+  if (WindowsWouldRefuse(native, file)) {
     return Status::Error(kOsAccessDenied, what + ": the file is read-only or in use");
   }
   if (unlink(native.c_str()) != 0) return ErrnoStatus(what, errno);

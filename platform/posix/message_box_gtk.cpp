@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint32_t kButtonsMask = 0x0F;
 constexpr uint32_t kIconMask = 0xF0;
-constexpr uint32_t kIconHand = 0x10;
 constexpr uint32_t kIconQuestion = 0x20;
 constexpr uint32_t kIconAsterisk = 0x40;
 
@@ -26,7 +25,7 @@ std::string ToUtf8(const std::string& ansi) {
 
 GtkMessageType MessageType(uint32_t flags) {
   switch (flags & kIconMask) {
-    case kIconHand: return GTK_MESSAGE_ERROR;
+    case kMbIconStop: return GTK_MESSAGE_ERROR;
     case kIconQuestion: return GTK_MESSAGE_QUESTION;
     case kMbIconExclamation: return GTK_MESSAGE_WARNING;
     case kIconAsterisk: return GTK_MESSAGE_INFO;

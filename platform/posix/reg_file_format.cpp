@@ -60,6 +60,12 @@ std::optional<uint32_t> ParseHexNumber(std::string_view text) {
   return number;
 }
 
+// The start of a text that may be very long, for a message.
+std::string Shortened(std::string_view text) {
+  constexpr std::size_t kShown = 80;
+  return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+}
+
 class Parser {
  public:
   Parser(std::string_view text, const std::string& file_name, RegTree* tree)
@@ -117,18 +123,29 @@ class Parser {
                       : CompareRegNames(root_name, kCurrentUserName) == 0 ? &tree_->current_user
                                                                            : nullptr;
     if (key == nullptr) {
-      return Fail("unknown root \"" + std::string(root_name) +
+      return Fail("unknown root \"" + Shortened(root_name) +
                   "\": the store holds only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER");
     }
+    // The limits are checked before any key is added, so that a line far
+    // beyond them costs no more than reading it.
+    std::vector<std::string_view> names;
     while (separator != std::string_view::npos) {
       std::size_t start = separator + 1;
       separator = path.find('\\', start);
       std::string_view name = path.substr(start, separator == std::string_view::npos
                                                      ? std::string_view::npos
                                                      : separator - start);
-      if (name.empty()) return Fail("empty key name in \"" + std::string(path) + "\"");
-      key = &key->AddSubkey(name);
+      if (name.empty()) return Fail("empty key name in \"" + Shortened(path) + "\"");
+      if (name.size() > kMaxKeyNameLength) {
+        return Fail("a key name of " + std::to_string(name.size()) +
+                    " characters: the registry allows 255 at most");
+      }
+      if (names.size() == kMaxKeyDepth) {
+        return Fail("a key more than 512 levels deep: the registry allows 512 at most");
+      }
+      names.push_back(name);
     }
+    for (std::string_view name : names) key = &key->AddSubkey(name);
     key_ = key;
     return Status::Ok();
   }
@@ -331,14 +348,37 @@ void AppendValue(const RegValue& value, std::string* out) {
   *out += '\n';
 }
 
-void AppendKey(const RegTreeKey& key, const std::string& path, bool is_root, std::string* out) {
-  if (!is_root || !key.values().empty()) {
-    *out += '[' + path + "]\n";
-    for (const RegValue& value : key.values()) AppendValue(value, out);
-    *out += '\n';
-  }
-  for (const auto& subkey : key.subkeys()) {
-    AppendKey(*subkey, path + '\\' + subkey->name(), false, out);
+void AppendSection(const RegTreeKey& key, const std::string& path, std::string* out) {
+  *out += '[';
+  *out += path;
+  *out += "]\n";
+  for (const RegValue& value : key.values()) AppendValue(value, out);
+  *out += '\n';
+}
+
+// The root's section (when it has values), then every key below it, parents
+// first and subkeys in order. A walk with its own stack: a deep tree takes
+// no stack frame per level.
+void AppendRoot(const RegTreeKey& root, std::string path, std::string* out) {
+  if (!root.values().empty()) AppendSection(root, path, out);
+  struct Level {
+    const RegTreeKey* key;
+    std::size_t next_subkey;
+    std::size_t path_length;
+  };
+  std::vector<Level> levels{{&root, 0, path.size()}};
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next_subkey == level.key->subkeys().size()) {
+      levels.pop_back();
+      continue;
+    }
+    const RegTreeKey& subkey = *level.key->subkeys()[level.next_subkey++];
+    path.resize(level.path_length);
+    path += '\\';
+    path += subkey.name();
+    AppendSection(subkey, path, out);
+    levels.push_back({&subkey, 0, path.size()});
   }
 }
 
@@ -362,8 +402,8 @@ Status ParseRegFile(std::string_view bytes, const std::string& file_name, RegTre
 
 std::string FormatRegFile(const RegTree& tree) {
   std::string out = std::string(kRegFileHeader) + "\n\n";
-  AppendKey(tree.local_machine, kLocalMachineName, true, &out);
-  AppendKey(tree.current_user, kCurrentUserName, true, &out);
+  AppendRoot(tree.local_machine, kLocalMachineName, &out);
+  AppendRoot(tree.current_user, kCurrentUserName, &out);
   return out;
 }
 

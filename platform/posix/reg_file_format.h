@@ -24,7 +24,8 @@
 // Version 5.00" files that registry editors export, whose texts and hex(1),
 // hex(2) and hex(7) data are converted from UTF-16 to Windows-1252 (a
 // character outside it makes the file unreadable). Deletion entries
-// ("[-KEY]", "=-") have no meaning in a store and are refused.
+// ("[-KEY]", "=-") have no meaning in a store and are refused, and so is a
+// key beyond Windows' limits (kMaxKeyNameLength, kMaxKeyDepth).
 #ifndef ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_
 #define ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ const RegTreeKey* At(const RegTreeKey& root, const std::vector<std::string>& pat
     key = key == nullptr ? nullptr : key->FindSubkey(name);
   }
   return key;
+}
+
+// "[HKEY_CURRENT_USER\k\k...]" with `levels` keys below the root.
+std::string DeepKeyLine(std::size_t levels) {
+  std::string line = "[HKEY_CURRENT_USER";
+  for (std::size_t i = 0; i < levels; ++i) line += "\\k";
+  return line + "]";
 }
 
 RegTree ParseOk(std::string_view text) {
@@ -154,9 +162,13 @@ TEST(RegFileFormatTest, RefusesBrokenFilesNamingTheLine) {
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=str:x\n", "line 3:", "expected a quoted"},
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\nv=1\n", "line 3:", "value line"},
       {"\xFF\xFER\0E\0\n\0\x00\xD8"s, "line 2:", "UTF-16"},
+      // Windows' own limits: key names of 255 characters, 512 levels.
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n", "line 2:", "255"},
+      {"REGEDIT4\n\n" + DeepKeyLine(513) + "\n", "line 3:", "512"},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n" + DeepKeyLine(1000000) + "\n", "line 3:", "512"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 100));
     RegTree tree;
     Status status = ParseRegFile(c.text, "/x/store.reg", &tree);
     ASSERT_FALSE(status.ok());
@@ -165,6 +177,34 @@ TEST(RegFileFormatTest, RefusesBrokenFilesNamingTheLine) {
         << status.message();
     EXPECT_NE(status.message().find(c.what), std::string::npos) << status.message();
   }
+}
+
+TEST(RegFileFormatTest, HoldsKeysAtWindowsLimits) {
+  const std::string longest(255, 'n');
+  const std::string text = "REGEDIT4\n\n" + DeepKeyLine(511).insert(18, "\\" + longest) + "\n\n";
+  RegTree tree = ParseOk(text);
+  const RegTreeKey* key = &tree.current_user;
+  for (std::size_t depth = 0; depth < 512 && key != nullptr; ++depth) {
+    key = key->subkeys().empty() ? nullptr : key->subkeys().front().get();
+  }
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->subkeys().empty());
+  EXPECT_EQ(tree.current_user.subkeys().front()->name(), longest);
+  EXPECT_EQ(ParseOk(FormatRegFile(tree)).current_user.subkeys().front()->name(), longest);
+}
+
+// A tree deeper than any store holds, built in memory, is taken apart
+// without one stack frame per level.
+TEST(RegFileFormatTest, ADeepTreeIsDestroyedWithoutRecursion) {
+  auto tree = std::make_unique<RegTree>();
+  RegTreeKey* key = &tree->current_user;
+  for (int depth = 0; depth < 200000; ++depth) key = &key->AddSubkey("k");
+  tree.reset();
+  RegTreeKey moved_over{"a"};
+  key = &moved_over;
+  for (int depth = 0; depth < 200000; ++depth) key = &key->AddSubkey("k");
+  moved_over = RegTreeKey{"b"};
+  EXPECT_EQ(moved_over.name(), "b");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "platform/posix/reg_file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/posix/errno_map.h"
 #include "platform/posix/reg_file_format.h"
@@ -88,6 +91,68 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The file that `path` names once links are followed, each relative target
+// taken from its link's folder. A missing file ends the chain: a dangling
+// link names the file that a change creates.
+Status FollowLinks(const std::string& path, std::string* real) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) return ErrnoStatus("finding the registry store " + path, errno);
+      *real = current;
+      return Status::Ok();
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      *real = current;
+      return Status::Ok();
+    }
+    char target[PATH_MAX];
+    ssize_t length = readlink(current.c_str(), target, sizeof target);
+    if (length < 0) return ErrnoStatus("following the link " + current, errno);
+    if (static_cast<std::size_t>(length) == sizeof target) {
+      return ErrnoStatus("following the link " + current, ENAMETOOLONG);
+    }
+    std::string next(target, static_cast<std::size_t>(length));
+    current = next[0] == '/' ? next : FolderOf(current) + '/' + next;
+  }
+  return ErrnoStatus("following the links to the registry store " + path, ELOOP);
+}
+
+// The new store is written to "<store>.tmp-XXXXXX" beside it.
+constexpr char kNewFileInfix[] = ".tmp-";
+constexpr std::size_t kNewFileSuffixLength = 6;
+
+// Removes the new files of writers that died before they renamed theirs.
+// REQUIRES: the store's lock is held, so no living writer has one.
+void RemoveAbandonedFiles(const std::string& store) {
+  const std::string prefix = NameOf(store) + kNewFileInfix;
+  DIR* folder = opendir(FolderOf(store).c_str());
+  if (folder == nullptr) return;
+  std::vector<std::string> abandoned;
+  while (const dirent* entry = readdir(folder)) {
+    std::string_view name = entry->d_name;
+    if (name.size() == prefix.size() + kNewFileSuffixLength && name.starts_with(prefix)) {
+      abandoned.emplace_back(name);
+    }
+  }
+  closedir(folder);
+  for (const std::string& name : abandoned) unlink((FolderOf(store) + '/' + name).c_str());
+}
+
+// Flushes the folder's entries, so that a rename in it survives a power loss.
+Status FlushFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrnoStatus("opening the folder " + folder + " to flush it", errno);
+  Status status =
+      fsync(fd) == 0 ? Status::Ok() : ErrnoStatus("flushing the folder " + folder, errno);
+  close(fd);
+  return status;
+}
+
 }  // namespace
 
 RegFileStore::FileIdentity RegFileStore::IdentityOf(const struct stat& info) {
@@ -96,7 +161,7 @@ RegFileStore::FileIdentity RegFileStore::IdentityOf(const struct stat& info) {
 }
 
 RegFileStore::RegFileStore(std::string path, bool create_folder)
-    : path_(std::move(path)), lock_path_(path_ + ".lock"), create_folder_(create_folder) {}
+    : path_(std::move(path)), create_folder_(create_folder) {}
 
 Status RegFileStore::Refresh() {
   if (path_.empty()) {
@@ -147,19 +212,26 @@ Status RegFileStore::Modify(const Change& change) {
   if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
     return Status::Error(kOsAccessDenied, "the registry store " + path_ + " is read-only");
   }
-  int lock = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0) return ErrnoStatus("opening the registry lock " + lock_path_, errno);
+  // A store reached through a link is locked and replaced where it lives, so
+  // that the link stays and writers using either name exclude each other.
+  std::string real;
+  Status status = FollowLinks(path_, &real);
+  if (!status.ok()) return status;
+  const std::string lock_path = real + ".lock";
+  int lock = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0) return ErrnoStatus("opening the registry lock " + lock_path, errno);
   while (flock(lock, LOCK_EX) != 0) {
     if (errno != EINTR) {
-      Status failed = ErrnoStatus("locking the registry store " + lock_path_, errno);
+      Status failed = ErrnoStatus("locking the registry store " + lock_path, errno);
       close(lock);
       return failed;
     }
   }
-  Status status = Refresh();
+  RemoveAbandonedFiles(real);
+  status = Refresh();
   if (status.ok()) {
     if (change(tree_, &status)) {
-      status = WriteFile(FormatRegFile(tree_));
+      status = WriteFile(real, FormatRegFile(tree_));
       // The tree now holds a change that the file may lack: read it again.
       if (!status.ok()) loaded_ = false;
     }
@@ -168,21 +240,20 @@ Status RegFileStore::Modify(const Change& change) {
   return status;
 }
 
-Status RegFileStore::WriteFile(const std::string& text) {
+Status RegFileStore::WriteFile(const std::string& real, const std::string& text) {
   struct stat old {};
-  mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-  std::string temp = path_ + ".XXXXXX";
+  mode_t mode = stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+  std::string temp = real + kNewFileInfix + std::string(kNewFileSuffixLength, 'X');
   int fd = mkstemp(temp.data());
-  if (fd < 0) return ErrnoStatus("creating a new registry store beside " + path_, errno);
+  if (fd < 0) return ErrnoStatus("creating a new registry store beside " + real, errno);
   Status status = WriteWhole(fd, text, temp);
   if (status.ok() && fchmod(fd, mode) != 0) status = ErrnoStatus("setting the mode of " + temp, errno);
   // Flushed before the rename, so that after a power loss the name holds
-  // either the old store or all of the new one. The folder is not flushed:
-  // losing the rename then only loses the change, never the store.
+  // either the old store or all of the new one.
   if (status.ok() && fsync(fd) != 0) status = ErrnoStatus("flushing " + temp, errno);
   if (close(fd) != 0 && status.ok()) status = ErrnoStatus("closing " + temp, errno);
-  if (status.ok() && rename(temp.c_str(), path_.c_str()) != 0) {
-    status = ErrnoStatus("replacing the registry store " + path_, errno);
+  if (status.ok() && rename(temp.c_str(), real.c_str()) != 0) {
+    status = ErrnoStatus("replacing the registry store " + real, errno);
   }
   if (!status.ok()) {
     unlink(temp.c_str());
@@ -194,7 +265,9 @@ Status RegFileStore::WriteFile(const std::string& text) {
   } else {
     loaded_ = false;
   }
-  return Status::Ok();
+  // The rename itself lives in the folder: without this a power loss could
+  // bring back the old store and lose the change.
+  return FlushFolder(FolderOf(real));
 }
 
 Status RegFileStore::Resolve(RegKey key, uint32_t needed_access, RegKey* root,
@@ -255,7 +328,14 @@ Status RegFileStore::CreateKey(RegKey parent, const char* subkey, uint32_t acces
     if (!IsValidKeyName(name)) {
       return Status::Error(kOsInvalidParameter, "a key name may hold no control character");
     }
+    if (name.size() > kMaxKeyNameLength) {
+      return Status::Error(kOsInvalidParameter, "a key name may hold 255 characters at most");
+    }
     path.push_back(std::move(name));
+  }
+  // The file could not be read back otherwise.
+  if (path.size() > kMaxKeyDepth) {
+    return Status::Error(kOsInvalidParameter, "keys may lie 512 levels deep at most");
   }
   status = Refresh();
   if (!status.ok()) return status;
@@ -407,5 +487,7 @@ Status RegFileStore::DeleteKey(RegKey parent, const char* subkey) {
     return true;
   });
 }
+
+Status RegFileStore::CheckReadable() { return Refresh(); }
 
 }  // namespace platform

@@ -3,10 +3,14 @@
 // Every call sees the file as it is now: the store re-reads it whenever it
 // was replaced since the last look. A change is made under an exclusive lock
 // on "<file>.lock" beside it: the file is read again, changed, written to a
-// new file in the same folder, flushed and renamed over the old one. So a
-// crash leaves either the old or the new store, and two processes changing
-// it at once lose neither change. A missing file is an empty registry; it is
-// created at the first change. A file that does not parse is refused: every
+// new file "<file>.tmp-XXXXXX" in the same folder, flushed and renamed over
+// the old one, and the folder is flushed. So a crash leaves either the old or
+// the new store, a change that returned survives a power loss, and two
+// processes changing it at once lose neither change. A writer that dies
+// leaves its new file; the next writer removes it. When the store's path is
+// a symbolic link, <file> is the file that the link leads to: the link stays
+// and the real file is locked and replaced. A missing file is an empty
+// registry; it is created at the first change. A file that does not parse is refused: every
 // call fails with kOsRegistryCorrupt and a message naming the file and line
 // (written once to stderr as well), and the file is never written.
 //
@@ -52,6 +56,7 @@ class RegFileStore final : public Registry {
   Status EnumKey(RegKey key, uint32_t index, char* name, uint32_t* length) override;
   Status QueryInfoKey(RegKey key, uint32_t* subkeys, uint32_t* values) override;
   Status DeleteKey(RegKey parent, const char* subkey) override;
+  Status CheckReadable() override;
 
  private:
   struct Handle {
@@ -77,7 +82,8 @@ class RegFileStore final : public Registry {
   Status Refresh();
   // Applies change to the current file under the lock and writes the result.
   Status Modify(const Change& change);
-  Status WriteFile(const std::string& text);
+  // Replaces the file `real` (the store's path with links followed) by text.
+  Status WriteFile(const std::string& real, const std::string& text);
 
   // The handle's root and path from it, or an error for an unknown handle.
   Status Resolve(RegKey key, uint32_t needed_access, RegKey* root, std::vector<std::string>* path);
@@ -88,7 +94,6 @@ class RegFileStore final : public Registry {
   RegKey NewHandle(RegKey root, std::vector<std::string> path, uint32_t access);
 
   std::string path_;
-  std::string lock_path_;
   bool create_folder_;
   RegTree tree_;
   FileIdentity identity_;

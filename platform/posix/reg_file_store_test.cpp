@@ -1,6 +1,7 @@
 #include "platform/posix/reg_file_store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class RegFileStoreTest : public ::testing::Test {
@@ -105,6 +113,45 @@ TEST_F(RegFileStoreTest, AnUnparsableStoreIsRefusedAndKept) {
   store.CloseKey(key);
 }
 
+// "k\k\...\k", `levels` names.
+std::string KeyPath(std::size_t levels) {
+  std::string path = "k";
+  for (std::size_t i = 1; i < levels; ++i) path += "\\k";
+  return path;
+}
+
+TEST_F(RegFileStoreTest, CreateKeyHoldsWindowsLimits) {
+  RegFileStore store(path_);
+  RegKey deep{};
+  ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, KeyPath(500).c_str(), kKeyAllAccess, &deep).ok());
+  const std::string before = ReadFile(path_);
+  struct Case {
+    RegKey parent;
+    std::string subkey;
+  };
+  const Case refused[] = {
+      {kHkeyCurrentUser, std::string(256, 'n')},
+      {kHkeyLocalMachine, "Software\\" + std::string(300, 'n') + "\\x"},
+      {kHkeyLocalMachine, KeyPath(513)},
+      {deep, KeyPath(13)},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.subkey.substr(0, 40));
+    RegKey key{};
+    EXPECT_EQ(store.CreateKey(c.parent, c.subkey.c_str(), kKeyAllAccess, &key).os_code(),
+              kOsInvalidParameter);
+  }
+  EXPECT_EQ(ReadFile(path_), before);
+
+  RegKey key{};
+  EXPECT_TRUE(store.CreateKey(deep, KeyPath(12).c_str(), kKeyAllAccess, &key).ok());
+  store.CloseKey(key);
+  const std::string longest(255, 'n');
+  EXPECT_TRUE(store.CreateKey(kHkeyCurrentUser, longest.c_str(), kKeyAllAccess, &key).ok());
+  store.CloseKey(key);
+  store.CloseKey(deep);
+}
+
 TEST_F(RegFileStoreTest, ProcessesChangingItAtOnceLoseNothing) {
   constexpr int kProcesses = 4;
   constexpr int kChanges = 40;
@@ -140,11 +187,73 @@ TEST_F(RegFileStoreTest, ProcessesChangingItAtOnceLoseNothing) {
   EXPECT_EQ(subkeys, static_cast<uint32_t>(kProcesses * kChanges));
   store.CloseKey(key);
 
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder_)) left.push_back(entry.path().filename());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
+  EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
       << "no new file is left behind";
+}
+
+// Writers through a link and through the real path lock the same file, and
+// a change replaces the real file, never the link.
+TEST_F(RegFileStoreTest, AStoreReachedThroughALinkIsChangedWhereItLives) {
+  fs::create_directory(folder_ / "real");
+  const std::string real = (folder_ / "real" / "registry.reg").string();
+  ASSERT_TRUE(Write(real, "Software\\Shared", "seed", "x").ok());
+  fs::create_symlink("real/registry.reg", path_);
+
+  constexpr int kProcesses = 4;
+  constexpr int kChanges = 30;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = true;
+      for (int i = 0; i < kChanges; ++i) {
+        std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+        ok = Write(p % 2 == 0 ? path_ : real, "Software\\Shared", name, name).ok() && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+  }
+  for (int p = 0; p < kProcesses; ++p) {
+    int status = 0;
+    wait(&status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  EXPECT_TRUE(fs::is_symlink(path_));
+  RegFileStore store(path_);
+  RegKey key{};
+  ASSERT_TRUE(store.OpenKey(kHkeyCurrentUser, "Software\\Shared", kKeyRead, &key).ok());
+  uint32_t values = 0;
+  ASSERT_TRUE(store.QueryInfoKey(key, nullptr, &values).ok());
+  EXPECT_EQ(values, static_cast<uint32_t>(1 + kProcesses * kChanges));
+  store.CloseKey(key);
+  EXPECT_EQ(FilesIn(folder_ / "real"),
+            (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+  EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"real", "registry.reg"}));
+}
+
+// A writer killed while it writes its new file leaves that file behind; the
+// next writer removes it.
+TEST_F(RegFileStoreTest, AKilledWriterLeavesNothingBehind) {
+  // A large store, so that writing it takes long enough to be interrupted.
+  ASSERT_TRUE(Write(path_, "Software\\Big", "v", std::string(4 << 20, 'x')).ok());
+  const std::vector<std::string> store_files = FilesIn(folder_);
+  bool interrupted = false;
+  for (int attempt = 0; attempt < 20 && !interrupted; ++attempt) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) Write(path_, "Software\\Big", "n", std::to_string(i));
+    }
+    while (FilesIn(folder_) == store_files) usleep(100);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    interrupted = FilesIn(folder_) != store_files;
+  }
+  ASSERT_TRUE(interrupted) << "no writer was caught in the middle";
+
+  ASSERT_TRUE(Write(path_, "Software\\Big", "after", "y").ok());
+  EXPECT_EQ(FilesIn(folder_), store_files);
 }
 
 // A registry editor's Unicode export: the committed one, or the one that

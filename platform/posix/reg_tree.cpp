@@ -1,6 +1,7 @@
 #include "platform/posix/reg_tree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -31,6 +32,24 @@ auto LowerBound(const std::vector<std::unique_ptr<RegTreeKey>>& keys, std::strin
 }
 
 }  // namespace
+
+RegTreeKey::~RegTreeKey() {
+  std::vector<std::unique_ptr<RegTreeKey>> pending = std::move(subkeys_);
+  while (!pending.empty()) {
+    std::unique_ptr<RegTreeKey> key = std::move(pending.back());
+    pending.pop_back();
+    for (std::unique_ptr<RegTreeKey>& subkey : key->subkeys_) pending.push_back(std::move(subkey));
+    key->subkeys_.clear();
+  }
+}
+
+RegTreeKey& RegTreeKey::operator=(RegTreeKey&& other) noexcept {
+  // Swapping hands the old subtree to other's destructor, which is iterative.
+  std::swap(name_, other.name_);
+  std::swap(values_, other.values_);
+  std::swap(subkeys_, other.subkeys_);
+  return *this;
+}
 
 RegTreeKey* RegTreeKey::FindSubkey(std::string_view name) const {
   auto it = LowerBound(subkeys_, name);

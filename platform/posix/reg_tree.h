@@ -21,9 +21,20 @@ struct RegValue {
   std::string data;  // the bytes as stored, a text with its terminator
 };
 
+// Windows' limits, which the store holds as well: a key name of at most 255
+// characters, and at most 512 levels of keys below a root.
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+inline constexpr std::size_t kMaxKeyDepth = 512;
+
 class RegTreeKey {
  public:
   explicit RegTreeKey(std::string name = {}) : name_(std::move(name)) {}
+  // Destruction and move assignment take a subtree apart one key at a time,
+  // never one stack frame per level, however deep it is.
+  ~RegTreeKey();
+  RegTreeKey(RegTreeKey&& other) noexcept = default;
+  // Leaves this key's former contents in other.
+  RegTreeKey& operator=(RegTreeKey&& other) noexcept;
 
   const std::string& name() const { return name_; }
   const std::vector<RegValue>& values() const { return values_; }

@@ -23,7 +23,8 @@ Status ToShortPath(std::string* path) {
   const bool keep_separator = !path->empty() && (path->back() == '/' || path->back() == '\\');
   if (keep_separator && canonical.back() != '/') canonical += '/';
   if (canonical.size() > kMaxPathText) {
-    return Status::Error(kOsFilenameTooLong, "The canonical form of " + *path + " is too long");
+    return Status::Error(kOsFilenameTooLong,
+                         "The canonical form of " + *path + " is longer than 259 characters");
   }
   *path = canonical;
   return Status::Ok();

@@ -6,6 +6,20 @@
 
 namespace platform {
 
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+bool IsFullPath(const std::string& path) {
+  const bool drive = path.size() >= 3 &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                     path[1] == ':' && IsSeparator(path[2]);
+  const bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  return drive || share;
+}
+
 Status RemoveFile(const std::string& path) {
   if (!DeleteFileA(path.c_str())) return WindowsStatus("Cannot delete " + path, GetLastError());
   return Status::Ok();

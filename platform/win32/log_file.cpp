@@ -45,7 +45,17 @@ class WindowsLogFile : public LogFile {
       if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
         return WindowsStatus("write " + path_, GetLastError());
       }
+      if (written == 0) return Status::Error(kOsWriteFault, "write " + path_ + ": nothing written");
       bytes.remove_prefix(written);
+    }
+    return Status::Ok();
+  }
+
+  Status Truncate(uint64_t size) override {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file_)) {
+      return WindowsStatus("truncate " + path_, GetLastError());
     }
     return Status::Ok();
   }
@@ -62,8 +72,13 @@ Status LogFile::Open(const std::string& path, Mode mode, std::unique_ptr<LogFile
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, mode == Mode::kCreateNew ? CREATE_NEW : OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    return WindowsStatus((mode == Mode::kCreateNew ? "create " : "open ") + path, GetLastError());
+  const std::string what = (mode == Mode::kCreateNew ? "create " : "open ") + path;
+  if (handle == INVALID_HANDLE_VALUE) return WindowsStatus(what, GetLastError());
+  // A device ("NUL", "COM1") or a named pipe opens too, and a write to it
+  // may wait for ever.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return Status::Error(kOsAccessDenied, what + ": not a regular file");
   }
   *file = std::make_unique<WindowsLogFile>(handle, path);
   return Status::Ok();

@@ -92,6 +92,9 @@ class Advapi32Registry final : public Registry {
   Status DeleteKey(RegKey parent, const char* subkey) override {
     return Result(RegDeleteKeyA(ToHkey(parent), subkey), "RegDeleteKey", subkey);
   }
+
+  // The system's registry is always there to be read.
+  Status CheckReadable() override { return Status::Ok(); }
 };
 
 }  // namespace

@@ -44,13 +44,15 @@ new_sandbox() {
 }
 
 # install_reader: the seven files, a plug-in uninstaller that records its
-# arguments, and the links in both the users' and the common folders.
+# arguments and environment, and the links in both the users' and the common
+# folders.
 install_reader() {
   mkdir -p "$install" "$user_menu" "$common_menu" "$user_desktop" "$common_desktop" "$quick_launch"
   (IFS='|'; for f in $reader_files; do echo "$f" > "$install/$f"; done)
   rm "$install/Uninstall.exe"
   cp "$UNINSTALL" "$install/Uninstall.exe"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/vellumex.args"\n' "$S" > "$install/Vellumex.exe"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/vellumex.args"\nenv > "%s/vellumex.env"\n' "$S" "$S" \
+    > "$install/Vellumex.exe"
   chmod +x "$install/Vellumex.exe"
   for menu in "$user_menu" "$common_menu"; do
     touch "$menu/Pellow Reader.lnk" "$menu/Pellow Library.lnk" "$menu/Uninstall.lnk"
@@ -144,6 +146,7 @@ box_confirm="0x34${tab}Uninstall Pellow Reader${tab}Are you sure you want to uni
 box_reader_in_use="0x30${tab}Uninstall Pellow Reader${tab}Pellow Reader is being used, please exit and retry."
 box_library_in_use="0x0${tab}${tab}Pellow Library is being used, please exit and retry."
 box_success="0x30${tab}Uninstall Pellow Reader${tab}You have successfully removed Pellow Reader."
+box_failed="0x10${tab}Uninstall Pellow Reader${tab}Pellow Reader cannot be uninstalled, and nothing has been removed: "
 
 finish() {
   if [ $failures -eq 0 ]; then echo "all checks passed"; exit 0; fi

@@ -8,6 +8,33 @@ UNINSTALL=$(realpath "$1")
 WORK=$(mktemp -d /tmp/uninstall-e2e-work.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
+# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds, for at most
+# SECONDS; fails when it never did.
+wait_for() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+# no_process_with_argument TEXT: no process has TEXT as one of its arguments.
+# The self-deletion shell has the copy's path as one, from its start until
+# it has deleted the file.
+no_process_with_argument() {
+  local cmdline arg
+  for cmdline in /proc/[0-9]*/cmdline; do
+    while IFS= read -r -d '' arg; do [ "$arg" != "$1" ] || return 1; done 2>/dev/null < "$cmdline"
+  done
+  return 0
+}
+# expect_copy_kept COPY: nothing deletes COPY after its run (no self-deletion).
+expect_copy_kept() {
+  wait_for 10 no_process_with_argument "$1" || fail "a process still names $1"
+  expect_kept "$1"
+}
+no_files_in() { [ -z "$(find "$1" -type f)" ]; }
+
 echo "== the starting copy hands over to a fresh copy, skipping a planted link"
 new_sandbox
 install_reader
@@ -19,9 +46,9 @@ cp "$REGISTRY_FILE" "$S/registry.before"
   echo $$ > "$1.pid"; ln -s "$1" "$TMPDIR/pel$(printf %X $(($$ % 65536))).exe"; exec "$2"' sh "$S/victim" "$install/Uninstall.exe")
 expect_eq "exit code" $? 3
 # The copy answers No at once and has its file deleted: wait for both.
-i=0; while [ "$(boxes)" != "$box_confirm" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+wait_for 10 eval '[ "$(boxes)" = "$box_confirm" ]'
 expect_eq "boxes" "$(boxes)" "$box_confirm"
-i=0; while [ -n "$(find "$TMPDIR" -type f)" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+wait_for 10 no_files_in "$TMPDIR"
 expect_eq "copies left" "$(find "$TMPDIR" -type f)" ""
 expect_eq "planted link" "$(find "$TMPDIR" -type l -printf '%f -> %l')" \
   "pel$(printf %X $(( $(cat "$S/victim.pid") % 65536 ))).exe -> $S/victim"
@@ -114,23 +141,47 @@ in_use() {  # SETUP EXPECTED_BOX DELETED_BEFORE
   expect_eq "boxes ($1)" "$(boxes)" "$box_confirm
 $2"
   [ -z "${running:-}" ] || { kill "$running"; wait "$running" 2>/dev/null; running=; }
+  [ -z "${sleeper:-}" ] || { kill "$sleeper" 2>/dev/null; sleeper=; }
   for f in "Pellow Library.exe" Uninstall.exe PellowCtrls.dll plpdfext1.dll Vellumex.exe; do
     expect_kept "$install/$f"
   done
   [ "$3" = yes ] && expect_gone "$install/Pellow Reader.exe" || expect_kept "$install/Pellow Reader.exe"
   expect_kept "$common_menu/Pellow Reader.lnk"
   cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed ($1)"
-  sleep 0.5
-  expect_kept "$copy"
+  expect_copy_kept "$copy"
 }
 run_program() {  # NAME: a copy of sleep running as that file of the install folder
   rm "$install/$1"; cp /bin/sleep "$install/$1"
   "$install/$1" 30 & running=$!
-  i=0; until [ "/proc/$running/exe" -ef "$install/$1" ] || [ $i -ge 100 ]; do sleep 0.05; i=$((i + 1)); done
+  wait_for 5 test "/proc/$running/exe" -ef "$install/$1" || fail "$1 did not start"
+}
+# run_script NAME: that file of the install folder is a shell script, run by
+# the shell, which keeps it open while its sleep runs.
+run_script() {
+  printf '#!/bin/sh\nsleep 30 &\necho $! > "$1"\nwait\n' > "$install/$1"
+  chmod +x "$install/$1"
+  "$install/$1" "$S/sleeper" & running=$!
+  wait_for 5 test -s "$S/sleeper" || fail "$1 did not start"
+  sleeper=$(cat "$S/sleeper")
+}
+# hold_open NAME: another process has that file of the install folder open.
+hold_open() {
+  sleep 30 3< "$install/$1" & running=$!
+  wait_for 5 test "/proc/$running/exe" -ef "$(command -v sleep)" || fail "$1 was not opened"
+}
+# hold_mapped NAME: a process maps that file of the install folder and closes it.
+hold_mapped() {
+  /usr/bin/python3 -c 'import mmap, sys, time
+with open(sys.argv[1], "rb") as f: m = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
+open(sys.argv[2], "w").close(); time.sleep(30)' "$install/$1" "$S/mapped" & running=$!
+  wait_for 10 test -e "$S/mapped" || fail "$1 was not mapped"
 }
 in_use 'chmod a-w "$install/Pellow Reader.exe"' "$box_reader_in_use" no
 in_use 'run_program "Pellow Reader.exe"' "$box_reader_in_use" no
 in_use 'run_program "Pellow Library.exe"' "$box_library_in_use" yes
+in_use 'run_script "Pellow Reader.exe"' "$box_reader_in_use" no
+in_use 'hold_open "Pellow Reader.exe"' "$box_reader_in_use" no
+in_use 'hold_mapped "Pellow Library.exe"' "$box_library_in_use" yes
 
 echo "== no install folder in either root: no file relative to the current folder"
 new_sandbox
@@ -159,5 +210,127 @@ expect_eq "exit code" $code 1
 expect_gone "$install/Uninstall.exe" "$install/Vellumex.exe" "$install/plpdfcjk.bin"
 expect_kept "$install/Pellow Reader.exe" "$install/Pellow Library.exe" "$install/PellowCtrls.dll"
 [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran with a command line past 259 characters"
+
+echo "== a Windows-style or other relative install path: refused, nothing touched"
+relative_install_path() {  # INSTALL_PATH
+  new_sandbox
+  install_reader
+  # What the path would name relative to the current folder, "\" read as "/".
+  relative="$S/cwd/$(printf '%s' "$1" | tr '\\' /)"
+  mkdir -p "$relative"
+  (IFS='|'; for f in $reader_files; do echo "$f" > "$relative/$f"; done)
+  cp "$install/Vellumex.exe" "$relative/Vellumex.exe"
+  seed_registry HKEY_LOCAL_MACHINE "$1" 1
+  cp "$REGISTRY_FILE" "$S/registry.before"
+  copy=$(temporary_copy pel8A.exe)
+  (cd "$S/cwd" && run_copy "$copy" 6,1; exit $code)
+  expect_eq "exit code ($1)" $? 5
+  expect_eq "boxes ($1)" "$(boxes)" "$box_confirm
+${box_failed}its install folder \"$1\" (InstallPath in the registry) is not a full path on \
+this system. Correct InstallPath to the full path of the folder Pellow Reader is installed in, \
+then retry."
+  (IFS='|'; for f in $reader_files; do expect_kept "$relative/$f" "$install/$f"; done)
+  expect_kept "$relative/Vellumex.exe" "$common_menu/Pellow Reader.lnk" "$quick_launch/Pellow Reader.lnk"
+  [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran ($1)"
+  cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed ($1)"
+  expect_copy_kept "$copy"
+}
+relative_install_path 'C:\Program Files\Pellow\'
+relative_install_path 'Pellow\'
+
+echo "== special folders that are not full paths are not cleaned"
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+mkdir -p "$S/cwd/rel/share/applications/Pellow Reader" "$S/cwd/rel/share/Desktop"
+touch "$S/cwd/rel/share/applications/Pellow Reader/Pellow Reader.lnk" "$S/cwd/rel/share/Desktop/Pellow Reader.lnk"
+copy=$(temporary_copy pel8B.exe)
+(cd "$S/cwd" && XDG_DATA_DIRS=rel/share run_copy "$copy" 6,1; exit $code)
+expect_eq "exit code" $? 1
+expect_kept "$S/cwd/rel/share/applications/Pellow Reader/Pellow Reader.lnk" \
+  "$S/cwd/rel/share/Desktop/Pellow Reader.lnk"
+expect_gone "$install"
+expect_registry_cleaned
+
+echo "== a registry store that cannot be read: refused, nothing touched"
+unreadable_registry() {  # BROKEN_LINES
+  new_sandbox
+  install_reader
+  seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+  printf '\n%s\n' "$1" >> "$REGISTRY_FILE"
+  line=$(wc -l < "$REGISTRY_FILE")
+  cp "$REGISTRY_FILE" "$S/registry.before"
+  copy=$(temporary_copy pel9C.exe)
+  run_copy "$copy" 6,1
+  expect_eq "exit code (${1:0:40})" $code 5
+  expect_eq "confirmation (${1:0:40})" "$(boxes | head -n 1)" "$box_confirm"
+  case "$(boxes | sed -n 2p)" in
+    "${box_failed}the registry cannot be read: registry store $REGISTRY_FILE line $line: "*) ;;
+    *) fail "no box naming the store and line $line: $(boxes | sed -n 2p | cut -c1-200)" ;;
+  esac
+  expect_eq "boxes shown (${1:0:40})" "$(boxes | wc -l)" 2
+  (IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+  expect_kept "$user_menu/Pellow Reader.lnk" "$user_desktop/Pellow Reader.lnk" \
+    "$quick_launch/Pellow Reader.lnk" "$common_menu/Pellow Reader.lnk"
+  [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran"
+  cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed"
+  expect_copy_kept "$copy"
+}
+unreadable_registry '[HKEY_CURRENT_USER\Software\Broken]
+"v"=dword:xyz'
+unreadable_registry "[HKEY_CURRENT_USER$(printf '\\k%.0s' $(seq 513))]"
+
+echo "== no temporary copy that can be made and named whole: refused, nothing started"
+# stop_chain FOLDER: should a chain of copies run from FOLDER, ends it by
+# taking the folder away, so that no further copy can be made.
+stop_chain() {
+  wait_for 20 eval 'rm -rf "$1" 2>/dev/null; [ ! -e "$1" ]' || fail "cannot remove $1"
+}
+no_copy_possible() {  # TMPDIR_VALUE CAUSE_START FOLDER_TO_CLEAR
+  new_sandbox
+  install_reader
+  seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+  cp "$REGISTRY_FILE" "$S/registry.before"
+  (cd "$S" && TMPDIR=$1 ORB_MESSAGE_BOX_ANSWERS=6,1 "$install/Uninstall.exe")
+  code=$?
+  [ $code = 5 ] || stop_chain "$3"
+  expect_eq "exit code ($1)" $code 5
+  case "$(boxes)" in
+    "${box_failed}$2"*) ;;
+    *) fail "box ($1): $(boxes | head -n 3 | cut -c1-300)" ;;
+  esac
+  expect_eq "boxes shown ($1)" "$(boxes | wc -l)" 1
+  expect_eq "copies ($1)" "$(find "$S" "$3" -name 'pel*' ! -empty 2>/dev/null)" ""
+  (IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+  cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed ($1)"
+}
+# A link to a folder whose full path is longer than 259 characters.
+new_sandbox
+long_tmp=$(mktemp -d "$WORK/long.XXXXXX")/$(printf 'd%.0s' $(seq 120))/$(printf 'e%.0s' $(seq 120))
+mkdir -p "$long_tmp"
+ln -s "$long_tmp" "$WORK/tmp-link"
+no_copy_possible "$WORK/tmp-link" "no copy of the uninstaller can be made in the temporary folder \"$WORK/tmp-link/\"" "$long_tmp"
+no_copy_possible "$WORK/missing" "no copy of the uninstaller can be made in the temporary folder \"$WORK/missing/\"" "$WORK/missing"
+# Every name taken, by empty files.
+mkdir "$WORK/full"
+(cd "$WORK/full" && printf 'pel%X.exe\n' $(seq 65535) | xargs touch)
+no_copy_possible "$WORK/full" "no copy of the uninstaller can be made in the temporary folder \"$WORK/full/\" (every name pel1.exe to pelFFFF.exe is taken)" "$WORK/full"
+no_copy_possible "relative-tmp" "the temporary folder \"relative-tmp/\" is not a full path" "$S/relative-tmp"
+
+echo "== a copy that the uninstaller started never hands over, and its mark goes"
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+mkdir "$S/elsewhere"
+cp "$UNINSTALL" "$S/elsewhere/pel7D.exe"
+ORB_UNINSTALL_TEMPORARY_COPY=1 run_copy "$S/elsewhere/pel7D.exe" 6,1
+expect_eq "exit code" $code 1
+expect_eq "copies handed over to" "$(find "$TMPDIR" -name 'pel*')" ""
+expect_eq "boxes" "$(boxes)" "$box_confirm
+$box_success"
+expect_kept "$S/vellumex.env"
+grep -q '^ORB_UNINSTALL_TEMPORARY_COPY=' "$S/vellumex.env" && fail "the plug-in uninstaller saw the mark"
+expect_registry_cleaned
+wait_gone "$S/elsewhere/pel7D.exe"
 
 finish

@@ -51,6 +51,7 @@ class RecordingRegistry final : public platform::Registry {
   platform::Status QueryInfoKey(platform::RegKey key, uint32_t* subkeys,
                                 uint32_t* values) override;
   platform::Status DeleteKey(platform::RegKey parent, const char* subkey) override;
+  platform::Status CheckReadable() override { return target_.CheckReadable(); }
 
  private:
   std::string PathOf(platform::RegKey key) const;

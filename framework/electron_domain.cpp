@@ -1,0 +1,109 @@
+#include "framework/electron_domain.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "framework/layout.h"
+#include "framework/rows.h"
+#include "framework/state.h"
+#include "framework/subshell_loading.h"
+#include "framework/table_watch.h"
+
+namespace kv {
+namespace {
+
+// The KV_VARS row that a domain entry names, or 0 when it names none (not a
+// number, below 1, past the table); a fraction is cut off, as an index is.
+size_t RowNamed(const rt::Value& entry, size_t row_count) {
+  if (!entry.is_number()) return 0;
+  const size_t row = ToIndex(entry);
+  return row <= row_count ? row : 0;
+}
+
+}  // namespace
+
+rt::Value Domain() { return Sysmem(sysmem::kElectronDomain); }
+
+size_t Cursor() { return ToIndex(Sysmem(sysmem::kDomainCursor)); }
+
+void SetCursor(size_t position) { Sysmem(sysmem::kDomainCursor) = position; }
+
+rt::Value KV_CNELE(const rt::Value& name, const rt::Value& type) {
+  const SubshellIds ids = ActiveSubshellIds(ActiveMatch::kPrefix);
+  const rt::Value id = NextId(server_row::kElectronCounter);
+  AppendRow(var::kVars, {StateVar(var::kActiveServer), ids.atom, ids.shell, ids.subshell, id, type,
+                         name, "NULL"});
+  const rt::Value domain = Domain();
+  domain.Append(StateVar(var::kVars).Len());
+  SetCursor(domain.Len());
+  return rt::Value();
+}
+
+rt::Value KV_SETDOMAIN(const rt::Value& list) {
+  if (!list.is_array()) {
+    list.Len();  // raises the argument error: a domain is a list
+    return rt::Value();
+  }
+  Sysmem(sysmem::kElectronDomain) = list;
+  SetCursor(0);
+  return rt::Value();
+}
+
+rt::Value KV_CLOSEDOMAIN() {
+  Sysmem(sysmem::kElectronDomain) = rt::Value::NewArray();
+  SetCursor(0);
+  return rt::Value();
+}
+
+rt::Value KV_DAE() {
+  const size_t position = Cursor();
+  if (position == 0) return rt::Value();
+  const rt::Value domain = Domain();
+  if (position > domain.Len()) {
+    domain.At(position);  // raises the bound error
+    return rt::Value();
+  }
+  const rt::Value rows = StateVar(var::kVars);
+  const size_t row = RowNamed(domain.At(position), rows.Len());
+  domain.Delete(position);
+  if (row != 0) {
+    rows.Delete(row);
+    NoteChanged(var::kVars);
+  }
+  SetCursor(position - 1);
+  if (row == 0) return rt::Value();
+  for (rt::Value& entry : domain.Elements()) {
+    if (entry.is_number() && entry.number() > static_cast<double>(row)) entry = entry.number() - 1;
+  }
+  return rt::Value();
+}
+
+rt::Value KV_DAAE() {
+  const rt::Value domain = Domain();
+  if (domain.Len() == 0) return rt::Value();
+  const rt::Value rows = StateVar(var::kVars);
+  rt::Value::ArrayData& elements = rows.Elements();
+  std::vector<bool> named(elements.size() + 1, false);
+  bool any = false;
+  for (const rt::Value& entry : domain.Elements()) {
+    if (const size_t row = RowNamed(entry, elements.size())) {
+      named[row] = true;
+      any = true;
+    }
+  }
+  if (any) {
+    size_t kept = 0;
+    for (size_t offset = 0; offset < elements.size(); ++offset) {
+      if (named[offset + 1]) continue;
+      if (kept != offset) elements[kept] = std::move(elements[offset]);
+      ++kept;
+    }
+    elements.resize(kept);
+    NoteChanged(var::kVars);
+  }
+  KV_CLOSEDOMAIN();
+  return rt::Value();
+}
+
+}  // namespace kv

@@ -1,0 +1,187 @@
+// The terminal console's wait for a key where a user meets it: on a real
+// pseudo-terminal, and with a pipe or a file as standard input. Each wait
+// runs in a child process whose standard input that is, so a wait that does
+// not end fails the test instead of hanging it.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/testing/scratch_folder.h"
+#include "runtime/console.h"
+
+namespace rt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kHung = -1;
+constexpr auto kPatience = std::chrono::seconds(10);
+
+// The exit code of `child`, 128 + the signal that ended it, or kHung when
+// it has not ended within kPatience (it is killed then).
+int Outcome(pid_t child) {
+  const auto deadline = Clock::now() + kPatience;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return kHung;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waits for a key on the terminal console, then reads what standard input
+// still holds and exits with 0 when it is `rest` (checked only when not
+// null), else 1.
+[[noreturn]] void WaitThenExpect(const char* rest) {
+  ConsoleWrite("waiting");
+  ConsoleWaitKey();
+  ConsoleWrite("done");
+  std::fflush(stdout);
+  if (rest != nullptr) {
+    char left[8] = {};
+    const ssize_t read_back = read(STDIN_FILENO, left, sizeof left);
+    if (std::string(left, read_back > 0 ? static_cast<size_t>(read_back) : 0) != rest) _exit(1);
+  }
+  _exit(0);
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Everything the terminal shows of the child's output so far.
+std::string Drain(int master) {
+  std::string shown;
+  pollfd ready{master, POLLIN, 0};
+  char buffer[256];
+  while (poll(&ready, 1, 50) > 0 && (ready.revents & POLLIN) != 0) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<size_t>(n));
+  }
+  return shown;
+}
+
+TEST(TerminalConsole, AKeyEndsTheWaitWithoutEchoAndTheTerminalIsRestoredHoweverItEnds) {
+  const struct {
+    const char* what;
+    std::function<void(int master, pid_t child)> end;
+    int outcome;
+  } cases[] = {
+      {"one key, no Enter", [](int master, pid_t) { ASSERT_EQ(write(master, "x", 1), 1); }, 0},
+      {"an arrow key's sequence",
+       [](int master, pid_t) { ASSERT_EQ(write(master, "\x1b[A", 3), 3); }, 0},
+      {"Ctrl+C", [](int master, pid_t) { ASSERT_EQ(write(master, "\x03", 1), 1); }, 128 + SIGINT},
+      {"terminated", [](int, pid_t child) { kill(child, SIGTERM); }, 128 + SIGTERM},
+      {"hung up", [](int, pid_t child) { kill(child, SIGHUP); }, 128 + SIGHUP},
+      {"exit called inside the wait", [](int, pid_t child) { kill(child, SIGUSR1); }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(terminal, &before), 0);
+    ASSERT_TRUE(before.c_lflag & ICANON);
+    ASSERT_TRUE(before.c_lflag & ECHO);
+
+    const pid_t child = fork();
+    if (child == 0) {
+      close(master);
+      if (login_tty(terminal) != 0) _exit(2);
+      for (int ending : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(ending, SIG_DFL);
+      signal(SIGUSR1, [](int) { std::exit(3); });
+      WaitThenExpect(nullptr);
+    }
+    // The key goes in only once the terminal has left line mode, so that
+    // an echo would show.
+    termios during{};
+    const auto deadline = Clock::now() + kPatience;
+    while (tcgetattr(terminal, &during) == 0 && (during.c_lflag & ICANON) != 0 &&
+           Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(during.c_lflag & ICANON) << "the wait stays in line mode";
+    EXPECT_FALSE(during.c_lflag & ECHO) << "the wait echoes keys";
+    EXPECT_TRUE(during.c_lflag & ISIG) << "Ctrl+C no longer interrupts";
+    c.end(master, child);
+
+    EXPECT_EQ(Outcome(child), c.outcome);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    EXPECT_TRUE(SameSettings(before, after)) << "the terminal was left as the wait set it";
+    const std::string shown = Drain(master);
+    EXPECT_NE(shown.find("waiting"), std::string::npos) << shown;
+    if (c.outcome == 0) {
+      EXPECT_EQ(shown.substr(shown.find("waiting")), "waitingdone") << "the key was echoed";
+    }
+    close(master);
+    close(terminal);
+  }
+}
+
+TEST(TerminalConsole, APipeOrAFileEndsTheWaitAtOneByteOrAtItsEnd) {
+  platform::testing::ScratchFolder folder;
+  const struct {
+    const char* what;
+    const char* input;
+    bool keep_open;    // the writer stays, as a program feeding keys would
+    const char* rest;  // what the wait leaves unread
+  } cases[] = {
+      {"a pipe with two bytes", "ab", true, "b"},
+      {"a pipe at its end", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(pipe_ends[0], STDIN_FILENO);
+      close(pipe_ends[0]);
+      close(pipe_ends[1]);
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(2);
+      WaitThenExpect(c.rest);
+    }
+    close(pipe_ends[0]);
+    const size_t length = std::strlen(c.input);
+    ASSERT_EQ(write(pipe_ends[1], c.input, length), static_cast<ssize_t>(length));
+    if (!c.keep_open) close(pipe_ends[1]);
+    EXPECT_EQ(Outcome(child), 0);
+    if (c.keep_open) close(pipe_ends[1]);
+  }
+
+  const std::string keys = folder.Write("keys.txt", "xyz");
+  const pid_t child = fork();
+  if (child == 0) {
+    const int file = open(keys.c_str(), O_RDONLY);
+    if (file < 0 || dup2(file, STDIN_FILENO) < 0) _exit(2);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(2);
+    WaitThenExpect("yz");
+  }
+  EXPECT_EQ(Outcome(child), 0) << "a file gives up one byte per wait";
+}
+
+}  // namespace
+}  // namespace rt
