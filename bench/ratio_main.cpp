@@ -14,7 +14,7 @@ namespace {
 // repetition is short so that many fit in a run: the more there are, the
 // likelier one of them falls in a quiet moment of the machine.
 const char* const kDefaultFlags[] = {
-    "--benchmark_repetitions=10",
+    "--benchmark_repetitions=20",
     "--benchmark_min_time=0.05",
     "--benchmark_enable_random_interleaving=true",
 };

@@ -4,7 +4,7 @@
 //
 //   ORB_BENCH_RATIO("eval-vs-lua-preloaded", "BM_Eval", "BM_LuaPreloaded");
 //
-// and links orb_bench_main. Every benchmark runs in repetitions (10 of at
+// and links orb_bench_main. Every benchmark runs in repetitions (20 of at
 // least 0.05 s each, unless a benchmark or the command line sets its own),
 // shuffled among the repetitions of the program's other benchmarks, so that
 // ours and the peer are measured over the same stretch of time. The table
