@@ -1,34 +1,45 @@
-// The launcher against a bare GTK 3 window, both started under one Xvfb of
-// this program's own, in the same environment: the time from starting the
-// process to its window being mapped, and its resident memory once the
-// window is shown.
+// The launcher's start-up and memory against two GTK 3 programs, all started
+// under one Xvfb of this program's own, in the same environment and the
+// same sample folder:
 //
-// Google Benchmark compares times, so the memory benchmarks report their
-// resident size as a manual "time" (one second per gigabyte): the ratio of
-// the two is the ratio of the sizes.
+//   same-gtk  a plain GTK program that shows what the launcher shows
+//             (same_gtk_window.cpp): what the launcher's run time, framework
+//             and kit cost over writing the window by hand;
+//   bare-gtk  one empty window (bare_gtk_window.cpp): the floor.
+//
+// Start-up is the time from starting the process to its window being
+// mapped; memory is its resident size once the window has drawn. The
+// programs take turns, round after round, so that a busy spell of the
+// machine falls on all of them; each ratio divides the launcher's best run
+// by the other program's best run, which is what stays put from one run of
+// this benchmark to the next.
 #include <X11/Xlib.h>
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include "bench/ratio_main.h"
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
+constexpr int kRounds = 20;
+
+// How long a program is given to draw its window before its memory is read.
+constexpr std::chrono::milliseconds kSettle{300};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
   std::exit(1);
 }
 
@@ -41,6 +52,10 @@ class XServer {
     pid_ = fork();
     if (pid_ == 0) {
       close(pipe_fds[0]);
+      // Its notes on display numbers already taken would run into the table.
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
       const std::string fd = std::to_string(pipe_fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
              "tcp", static_cast<char*>(nullptr));
@@ -56,7 +71,7 @@ class XServer {
     if (number.empty()) Fail("Xvfb did not start: install it with tools/deps test");
     display_ = ":" + number;
     connection_ = XOpenDisplay(display_.c_str());
-    if (connection_ == nullptr) Fail(("cannot open the display " + display_).c_str());
+    if (connection_ == nullptr) Fail("cannot open the display " + display_);
     XSelectInput(connection_, DefaultRootWindow(connection_), SubstructureNotifyMask);
     XSync(connection_, True);
   }
@@ -66,6 +81,9 @@ class XServer {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
 
   const std::string& display() const { return display_; }
 
@@ -80,31 +98,18 @@ class XServer {
         if (event.type == MapNotify && !event.xmap.override_redirect) return true;
       }
       pollfd ready{ConnectionNumber(connection_), POLLIN, 0};
-      poll(&ready, 1, 10);
+      poll(&ready, 1, 1);
     }
     return false;
   }
 
   // Throws away the events of the last program.
-  void Drain() {
-    XSync(connection_, True);
-  }
+  void Drain() { XSync(connection_, True); }
 
  private:
   pid_t pid_ = -1;
   std::string display_;
   Display* connection_ = nullptr;
-};
-
-XServer& Server() {
-  static XServer server;
-  return server;
-}
-
-struct Run {
-  bool mapped = false;
-  double seconds_to_map = 0;
-  double resident_bytes = 0;
 };
 
 long ResidentKilobytes(pid_t pid) {
@@ -116,76 +121,84 @@ long ResidentKilobytes(pid_t pid) {
   return 0;
 }
 
-// Starts `program` in `folder`, waits for its window and for it to settle,
-// measures, and ends it.
-Run Launch(const char* program, const char* folder) {
-  XServer& server = Server();
+struct Program {
+  const char* name;
+  const char* path;
+  std::vector<double> milliseconds_to_map;
+  std::vector<double> resident_mebibytes;
+};
+
+// Starts `program` in the sample folder, waits for its window and for it to
+// settle, measures, and ends it. The first run of each program only warms
+// the caches and is not kept.
+void Launch(XServer& server, Program& program, bool keep) {
   const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(folder) != 0) _exit(127);
+    if (chdir(ORB_SAMPLE_DIR) != 0) _exit(127);
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("GDK_GL", "disable", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execl(program, program, static_cast<char*>(nullptr));
+    execl(program.path, program.path, static_cast<char*>(nullptr));
     _exit(127);
   }
-  Run run;
-  run.mapped = server.WaitForMap(std::chrono::seconds(20));
-  run.seconds_to_map = std::chrono::duration<double>(Clock::now() - start).count();
-  // Let it draw its first frame before its memory is read.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run.resident_bytes = static_cast<double>(ResidentKilobytes(pid)) * 1024;
+  const bool mapped = server.WaitForMap(std::chrono::seconds(20));
+  const double milliseconds =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::this_thread::sleep_for(kSettle);
+  const double mebibytes = static_cast<double>(ResidentKilobytes(pid)) / 1024;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   server.Drain();
-  return run;
+  if (!mapped) Fail(std::string(program.path) + " mapped no window within 20 s");
+  if (!keep) return;
+  program.milliseconds_to_map.push_back(milliseconds);
+  program.resident_mebibytes.push_back(mebibytes);
 }
 
-// Runs `program` once per iteration and reports what `measure` takes of
-// each run as the iteration's time.
-template <typename Measure>
-double Measured(benchmark::State& state, const char* program, const char* folder,
-                Measure measure) {
-  double last = 0;
-  for (auto _ : state) {
-    const Run run = Launch(program, folder);
-    if (!run.mapped) {
-      state.SkipWithError((std::string(program) + " mapped no window").c_str());
-      break;
-    }
-    last = measure(run);
-    state.SetIterationTime(last);
-  }
-  return last;
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
-void Startup(benchmark::State& state, const char* program, const char* folder) {
-  Measured(state, program, folder, [](const Run& run) { return run.seconds_to_map; });
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
-
-void Resident(benchmark::State& state, const char* program, const char* folder) {
-  const double gigabytes =
-      Measured(state, program, folder, [](const Run& run) { return run.resident_bytes / 1e9; });
-  state.counters["MiB"] = gigabytes * 1e9 / (1024 * 1024);
-}
-
-constexpr int kRuns = 10;
-
-void BM_StartupOrbenta(benchmark::State& state) { Startup(state, ORB_LAUNCHER, ORB_SAMPLE_DIR); }
-void BM_StartupBareGtk(benchmark::State& state) { Startup(state, ORB_BARE_GTK, ORB_SAMPLE_DIR); }
-void BM_RssOrbenta(benchmark::State& state) { Resident(state, ORB_LAUNCHER, ORB_SAMPLE_DIR); }
-void BM_RssBareGtk(benchmark::State& state) { Resident(state, ORB_BARE_GTK, ORB_SAMPLE_DIR); }
-
-BENCHMARK(BM_StartupOrbenta)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupBareGtk)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RssOrbenta)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RssBareGtk)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-ORB_BENCH_RATIO("startup-vs-bare-gtk", "BM_StartupOrbenta", "BM_StartupBareGtk");
-ORB_BENCH_RATIO("rss-vs-bare-gtk", "BM_RssOrbenta", "BM_RssBareGtk");
 
 }  // namespace
+
+int main() {
+  XServer server;
+  std::vector<Program> programs = {
+      {"orbenta", ORB_LAUNCHER, {}, {}},
+      {"same-gtk", ORB_SAME_GTK, {}, {}},
+      {"bare-gtk", ORB_BARE_GTK, {}, {}},
+  };
+  for (Program& program : programs) Launch(server, program, /*keep=*/false);
+  // Each round starts with the next program, so none always runs first.
+  for (int round = 0; round < kRounds; ++round) {
+    for (size_t i = 0; i < programs.size(); ++i) {
+      Launch(server, programs[(round + i) % programs.size()], /*keep=*/true);
+    }
+  }
+
+  std::printf("%-10s %23s %25s\n", "program", "start-up ms: min median",
+              "resident MiB: min median");
+  for (const Program& program : programs) {
+    std::printf("%-10s %16.1f %6.1f %18.2f %6.2f\n", program.name,
+                Least(program.milliseconds_to_map), Median(program.milliseconds_to_map),
+                Least(program.resident_mebibytes), Median(program.resident_mebibytes));
+  }
+  const Program& ours = programs[0];
+  for (size_t i = 1; i < programs.size(); ++i) {
+    const Program& peer = programs[i];
+    std::printf("ratio startup-vs-%s %.3f\n", peer.name,
+                Least(ours.milliseconds_to_map) / Least(peer.milliseconds_to_map));
+    std::printf("ratio rss-vs-%s %.3f\n", peer.name,
+                Least(ours.resident_mebibytes) / Least(peer.resident_mebibytes));
+  }
+  return 0;
+}

@@ -1,24 +1,17 @@
 #include "dbf/engine.h"
 
 #include "dbf/errors.h"
+#include "platform/text_rules.h"
 
 namespace dbf {
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string UpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = Upper(c);
-  return upper;
-}
 
 std::string AliasFromPath(std::string_view path) {
   size_t slash = path.find_last_of("\\/:");
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = name.find_last_of('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  return UpperCased(name);
+  return platform::UpperCased(name);
 }
 
 }  // namespace
@@ -56,7 +49,7 @@ void Engine::Select(int area) {
 }
 
 bool Engine::SelectAlias(std::string_view alias) {
-  std::string wanted = UpperCased(alias);
+  std::string wanted = platform::UpperCased(alias);
   for (size_t index = 0; index < areas_.size(); ++index) {
     if (areas_[index].table != nullptr && areas_[index].alias == wanted) {
       selected_ = static_cast<int>(index + 1);
@@ -78,7 +71,7 @@ bool Engine::OpenShared(const std::string& path, std::string_view alias) {
   if (opened == nullptr) return false;
   Area& area = Selected();
   area.table = std::move(opened);
-  area.alias = alias.empty() ? AliasFromPath(path) : UpperCased(alias);
+  area.alias = alias.empty() ? AliasFromPath(path) : platform::UpperCased(alias);
   return true;
 }
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "dbf/table.h"
-#include "platform/file.h"
+#include "platform/shared_file.h"
 #include "runtime/value.h"
 
 namespace dbf {

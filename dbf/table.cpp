@@ -5,6 +5,7 @@
 #include "dbf/errors.h"
 #include "dbf/field_codec.h"
 #include "dbf/format.h"
+#include "platform/text_rules.h"
 #include "runtime/clock.h"
 
 namespace dbf {
@@ -13,22 +14,11 @@ namespace {
 using platform::LockWait;
 using platform::Status;
 
-std::string_view WithoutTrailingBlanks(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
-
 // Some writers pad a stored name with blanks where the format wants zero
 // bytes, so trailing blanks are ignored on both sides.
 bool SameName(std::string_view stored, std::string_view asked) {
-  stored = WithoutTrailingBlanks(stored);
-  asked = WithoutTrailingBlanks(asked);
-  if (stored.size() != asked.size()) return false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(stored[i]) != upper(asked[i])) return false;
-  }
-  return true;
+  return platform::EqualIgnoringCase(platform::WithoutTrailingBlanks(stored),
+                                     platform::WithoutTrailingBlanks(asked));
 }
 
 }  // namespace

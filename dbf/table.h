@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "dbf/layout.h"
-#include "platform/file.h"
+#include "platform/shared_file.h"
 #include "runtime/value.h"
 
 namespace dbf {

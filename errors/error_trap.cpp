@@ -68,22 +68,14 @@ rt::Value DEFERROR(const rt::Error& error) {
 }
 
 void SHOWERROR(const std::string& text, const rt::Error* error) {
-  // The table is read again on every pass: releasing may change it.
-  for (std::size_t slot = 1; slot <= kit::GetState().controls.size(); ++slot) {
-    const kit::ControlSlot& control = kit::GetState().controls[slot - 1];
-    if (control.type == kit::kTypeHotKey) {
-      kit::RELEASEHOTKEY(control.parent, control.id);
-    } else if (control.type == kit::kTypeFont) {
-      kit::_ERASEFONTDEF(static_cast<int>(slot));
-    }
-  }
+  kit::ReleaseHotKeysAndFonts(kit::ControlFonts::kKept);
   dbf::DefaultEngine().CloseAll();
-  const bool detail = _LSHOWDETAILERROR();
+  const bool detail = LSHOWDETAILERROR();
   kit::MSGSTOP(detail || error == nullptr ? text : ERRORMESSAGE(*error), "Runtime Error");
   kit::EXITPROCESS(kFatalExitCode);
 }
 
-bool _LSHOWDETAILERROR(std::optional<bool> value) {
+bool LSHOWDETAILERROR(std::optional<bool> value) {
   const bool old = ShowDetailFlag;
   if (value) ShowDetailFlag = *value;
   return old;

@@ -36,9 +36,10 @@ rt::Value DEFERROR(const rt::Error& error);
 // in the stop box and ends the process with kFatalExitCode.
 [[noreturn]] void SHOWERROR(const std::string& text, const rt::Error* error = nullptr);
 
-// Returns the detail switch ShowDetailFlag (true from start-up) and, when
-// `value` is given, sets it. True: the stop box shows the detail text.
-bool _LSHOWDETAILERROR(std::optional<bool> value = std::nullopt);
+// The procedure _LSHOWDETAILERROR (C++ reserves its spelling): returns the
+// detail switch ShowDetailFlag (true from start-up) and, when `value` is
+// given, sets it. True: the stop box shows the detail text.
+bool LSHOWDETAILERROR(std::optional<bool> value = std::nullopt);
 
 }  // namespace errors
 

@@ -43,7 +43,7 @@ class ErrorTrapTest : public LogTest {
   void SetUp() override {
     LogTest::SetUp();
     rt::SetErrorHook([](const rt::Error& error) { return DEFERROR(error); });
-    _LSHOWDETAILERROR(true);
+    LSHOWDETAILERROR(true);
   }
 
   // The launcher's registration of its window procedure and its step map.
@@ -206,8 +206,8 @@ TEST_F(ErrorTrapTest, ShowErrorReleasesHotKeysAndFontsClosesTablesThenShowsTheBo
 }
 
 TEST_F(ErrorTrapTest, DetailSwitchChoosesBetweenDetailAndMessageWhenAnErrorIsGiven) {
-  EXPECT_TRUE(_LSHOWDETAILERROR(false));
-  EXPECT_FALSE(_LSHOWDETAILERROR());
+  EXPECT_TRUE(LSHOWDETAILERROR(false));
+  EXPECT_FALSE(LSHOWDETAILERROR());
   const rt::Error error = TableError(rt::kGenOpen, 2, false);
   EXPECT_THROW(SHOWERROR("detail", &error), ProcessExit);
   EXPECT_THROW(SHOWERROR("text alone"), ProcessExit);

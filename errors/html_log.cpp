@@ -7,7 +7,9 @@
 #include "kit/file_path.h"
 #include "kit/kit.h"
 #include "kit/state.h"
+#include "platform/file_operations.h"
 #include "platform/log_file.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 
 namespace errors {
@@ -113,7 +115,7 @@ void Write(int handle, std::string_view bytes) {
 
 }  // namespace
 
-void _SETERRORLOGFILE(const std::string& name) {
+void SETERRORLOGFILE(const std::string& name) {
   kit::State& state = kit::GetState();
   if (!rt::IsBlank(name)) {
     state.ErrorLogFile = name;
@@ -149,9 +151,7 @@ int HTML_INI(const std::string& file_name, const std::string& title) {
 }
 
 void HTML_LINETEXT(int handle, const std::string& text) {
-  std::string_view line = text;
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  std::string bytes(line);
+  std::string bytes(platform::WithoutTrailingBlanks(text));
   bytes += "<BR>";
   bytes += kCrLf;
   Write(handle, bytes);

@@ -22,9 +22,10 @@ inline constexpr int kNoLog = -1;
 // The title HTML_ERRORLOG gives a new log.
 inline constexpr char kLogTitle[] = "Runtime Errorlog File<br>";
 
-// Sets the kit's ErrorLogFile to `name`, or, when `name` is blank, to
-// "ErrorLog.htm" in the running program's folder (kit::CFILEPATH).
-void _SETERRORLOGFILE(const std::string& name = std::string());
+// The procedure _SETERRORLOGFILE (C++ reserves its spelling): sets the kit's
+// ErrorLogFile to `name`, or, when `name` is blank, to "ErrorLog.htm" in the
+// running program's folder (kit::CFILEPATH).
+void SETERRORLOGFILE(const std::string& name = std::string());
 
 // Opens the log for one entry and returns its handle, or kNoLog when logging
 // is off or the file cannot be opened. A log that does not exist yet is

@@ -67,12 +67,12 @@ TEST_F(HtmlLogTest, AnEntryStartedInsideAnotherSharesTheOpenFile) {
 }
 
 TEST_F(HtmlLogTest, LogPathIsTheGivenNameOrErrorLogBesideTheProgram) {
-  _SETERRORLOGFILE("custom.htm");
+  SETERRORLOGFILE("custom.htm");
   EXPECT_EQ(kit::GetState().ErrorLogFile, "custom.htm");
 
   const bool posix = kit::NativePathStyle() == kit::PathStyle::kPosix;
   kit_.set_exe_file_name(posix ? "/home/ann/Apps/Orbenta/orbenta" : "c:\\Apps\\Orbenta\\orbenta.exe");
-  _SETERRORLOGFILE(" \t\r\n");
+  SETERRORLOGFILE(" \t\r\n");
   EXPECT_EQ(kit::GetState().ErrorLogFile,
             posix ? "/home/ann/Apps/Orbenta/ErrorLog.htm" : "C:\\APPS\\ORBENTA\\ErrorLog.htm");
 }

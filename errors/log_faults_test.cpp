@@ -45,7 +45,7 @@ class LogFaultsTest : public LogTest {
   void SetUp() override {
     LogTest::SetUp();
     rt::SetErrorHook([](const rt::Error& error) { return DEFERROR(error); });
-    _LSHOWDETAILERROR(true);
+    LSHOWDETAILERROR(true);
   }
 
   // Raises a fatal error; 0 when the handler ended the process after one

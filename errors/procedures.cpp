@@ -3,11 +3,15 @@
 #include "errors/error_trap.h"
 #include "errors/html_log.h"
 #include "errors/step_map.h"
+#include "kit/error_procedure_names.h"
 #include "runtime/procedures.h"
 
 namespace errors {
 
 namespace {
+
+// The procedures the window kit calls by name.
+namespace by_kit = kit::error_procedure;
 
 std::string TextArg(const rt::Args& args, std::size_t index) {
   return args[index].is_text() ? args[index].text() : std::string();
@@ -29,24 +33,26 @@ void RegisterErrorProcedures() {
     ERRORSYS();
     return rt::Value();
   });
-  rt::RegisterProcedure("SHOWERROR", [](rt::Args args) -> rt::Value { SHOWERROR(TextArg(args, 0)); });
-  rt::RegisterProcedure("_SETERRORLOGFILE", [](rt::Args args) {
-    _SETERRORLOGFILE(TextArg(args, 0));
+  rt::RegisterProcedure(by_kit::kShowError,
+                        [](rt::Args args) -> rt::Value { SHOWERROR(TextArg(args, 0)); });
+  rt::RegisterProcedure(by_kit::kSetErrorLogFile, [](rt::Args args) {
+    SETERRORLOGFILE(TextArg(args, 0));
     return rt::Value();
   });
-  rt::RegisterProcedure("HTML_ERRORLOG", [](rt::Args) { return rt::Value(HTML_ERRORLOG()); });
+  rt::RegisterProcedure(by_kit::kHtmlErrorLog,
+                        [](rt::Args) { return rt::Value(HTML_ERRORLOG()); });
   rt::RegisterProcedure("HTML_INI", [](rt::Args args) {
     return rt::Value(HTML_INI(TextArg(args, 0), TextArg(args, 1)));
   });
-  rt::RegisterProcedure("HTML_LINETEXT", [](rt::Args args) {
+  rt::RegisterProcedure(by_kit::kHtmlLineText, [](rt::Args args) {
     HTML_LINETEXT(HandleArg(args, 0), TextArg(args, 1));
     return rt::Value();
   });
-  rt::RegisterProcedure("HTML_LINE", [](rt::Args args) {
+  rt::RegisterProcedure(by_kit::kHtmlLine, [](rt::Args args) {
     HTML_LINE(HandleArg(args, 0));
     return rt::Value();
   });
-  rt::RegisterProcedure("HTML_END", [](rt::Args args) {
+  rt::RegisterProcedure(by_kit::kHtmlEnd, [](rt::Args args) {
     HTML_END(HandleArg(args, 0));
     return rt::Value();
   });

@@ -152,7 +152,7 @@ inline constexpr int kInputChannel = 21;
 inline constexpr int kConnectionAccepted = 22;
 inline constexpr int kReceiveVeto = 23;
 inline constexpr int kSendVeto = 24;
-inline constexpr int kRequestType = 25;  // 1 connect, 2 data, 3 veto
+inline constexpr int kRequestType = 25;
 inline constexpr int kReceivedVeto = 26;
 inline constexpr int kPollMark = 27;
 inline constexpr int kPendingConnect = 28;
@@ -167,6 +167,9 @@ inline constexpr int kWithObjectNumber = 36;
 inline constexpr int kRunningAsMethod = 37;
 inline constexpr int kMethodObjectName = 38;
 inline constexpr int kCellCount = 38;
+inline constexpr int kRequestConnect = 1;  // values of kRequestType
+inline constexpr int kRequestData = 2;
+inline constexpr int kRequestVeto = 3;
 }  // namespace server_row
 
 // "server" cells hold the value of KV_AS when the row was created.

@@ -3,30 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_rules.h"
+
 namespace kv {
 namespace {
 
-bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// rt::Trimmed as a view, so that a comparison allocates nothing.
-std::string_view TrimmedView(std::string_view text) {
-  while (!text.empty() && IsLeadingSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // rt::TextEquals of the two texts upper-cased.
 bool UpperEquals(std::string_view stored, std::string_view wanted, rt::Equality equality) {
-  if (equality == rt::Equality::kExact ? stored.size() != wanted.size()
-                                       : stored.size() < wanted.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < wanted.size(); ++i) {
-    if (Upper(stored[i]) != Upper(wanted[i])) return false;
-  }
-  return true;
+  return equality == rt::Equality::kExact ? platform::EqualIgnoringCase(stored, wanted)
+                                          : platform::StartsWithIgnoringCase(stored, wanted);
 }
 
 // The text of `value`; for a value that is not a text, the argument error is
@@ -46,12 +31,14 @@ bool NameMatches(const rt::Value& stored, const rt::Value& wanted, NameRule rule
   std::string wanted_kept;
   std::string_view stored_text = TextOf(stored, &stored_kept);
   std::string_view wanted_text = TextOf(wanted, &wanted_kept);
+  if (rule.form == NameForm::kTrimmed || rule.form == NameForm::kTrimmedUpper) {
+    stored_text = platform::TrimmedView(stored_text);
+    wanted_text = platform::TrimmedView(wanted_text);
+  }
   switch (rule.form) {
-    case NameForm::kUpper: return UpperEquals(stored_text, wanted_text, rule.equality);
-    case NameForm::kTrimmed:
-      return rt::TextEquals(TrimmedView(stored_text), TrimmedView(wanted_text), rule.equality);
-    case NameForm::kTrimmedUpper:
-      return UpperEquals(TrimmedView(stored_text), TrimmedView(wanted_text), rule.equality);
+    case NameForm::kUpper:
+    case NameForm::kTrimmedUpper: return UpperEquals(stored_text, wanted_text, rule.equality);
+    case NameForm::kTrimmed: return rt::TextEquals(stored_text, wanted_text, rule.equality);
     case NameForm::kAsStored: break;
   }
   return false;

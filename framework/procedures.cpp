@@ -1,19 +1,30 @@
 #include "framework/procedures.h"
 
+#include "framework/channels.h"
 #include "framework/circuit_verbs.h"
+#include "framework/class_specs.h"
+#include "framework/classes.h"
 #include "framework/counters.h"
 #include "framework/cursors.h"
 #include "framework/domain_cursor.h"
+#include "framework/dotted_walk.h"
 #include "framework/electron_domain.h"
 #include "framework/electron_stack.h"
+#include "framework/fire_controls.h"
 #include "framework/id_lists.h"
 #include "framework/idle.h"
 #include "framework/link_verbs.h"
 #include "framework/marks_and_copies.h"
 #include "framework/matter_verbs.h"
+#include "framework/message_poll.h"
+#include "framework/messaging_noops.h"
+#include "framework/messaging_receiving.h"
+#include "framework/messaging_sends.h"
 #include "framework/nets.h"
 #include "framework/registry.h"
+#include "framework/run_loop.h"
 #include "framework/selection.h"
+#include "framework/server_level.h"
 #include "framework/servers.h"
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
@@ -200,6 +211,81 @@ void RegisterFrameworkProcedures() {
       {"KV_ACOPYTA", SixArguments<KV_ACOPYTA>},
       {"KV_MOVETA", ThreeArguments<KV_MOVETA>},
       {"KV_AMOVETA", SixArguments<KV_AMOVETA>},
+      // Messaging between servers: sends, the receiving side, channels and the server level.
+      {"KV_SCC", FourArguments<KV_SCC>},
+      {"KV_CCONNECT", NoArguments<KV_CCONNECT>},
+      {"KV_CSV", OneArgument<KV_CSV>},
+      {"KV_CSD", OneArgument<KV_CSD>},
+      {"KV_CDISCONNECT", NoArguments<KV_CDISCONNECT>},
+      {"KV_CONACC", NoArguments<KV_CONACC>},
+      {"KV_RTCON", NoArguments<KV_RTCON>},
+      {"KV_RTSD", NoArguments<KV_RTSD>},
+      {"KV_RTSV", NoArguments<KV_RTSV>},
+      {"KV_RVNAME", NoArguments<KV_RVNAME>},
+      {"KV_GSSNAME", NoArguments<KV_GSSNAME>},
+      {"KV_GSSTYPE", NoArguments<KV_GSSTYPE>},
+      {"KV_GSSEV", NoArguments<KV_GSSEV>},
+      {"KV_ACCCON", NoArguments<KV_ACCCON>},
+      {"KV_REFCON", NoArguments<KV_REFCON>},
+      {"KV_RECVETO", OneArgument<KV_RECVETO>},
+      {"KV_SENVETO", OneArgument<KV_SENVETO>},
+      {"KV_SICH", OneArgument<KV_SICH>},
+      {"KV_OPCH", OneArgument<KV_OPCH>},
+      {"KV_CLOSECH", NoArguments<KV_CLOSECH>},
+      {"KV_CLEARCH", NoArguments<KV_CLEARCH>},
+      {"KV_SVSL", OneArgument<KV_SVSL>},
+      {"KV_GVSL", NoArguments<KV_GVSL>},
+      {"KV_SVSP", OneArgument<KV_SVSP>},
+      {"KV_GVSP", NoArguments<KV_GVSP>},
+      {"KV_CBT", NoArguments<KV_CBT>},
+      {"KV_CET", NoArguments<KV_CET>},
+      {"KV_CSIC", NoArguments<KV_CSIC>},
+      {"KV_CSOC", NoArguments<KV_CSOC>},
+      {"KV_GVDEC", NoArguments<KV_GVDEC>},
+      {"KV_CCPF", ThreeArguments<KV_CCPF>},
+      {"KV_CCGF", ThreeArguments<KV_CCGF>},
+      // Classes and objects.
+      {"KV_NCLASS", FourArguments<KV_NCLASS>},
+      {"KV_NOBJECT", TwoArguments<KV_NOBJECT>},
+      {"KV_WITHOBJ", OneArgument<KV_WITHOBJ>},
+      {"KV_EWITHOBJECT", NoArguments<KV_EWITHOBJECT>},
+      {"KV_DELCLASS", OneArgument<KV_DELCLASS>},
+      {"KV_DELOBJECT", OneArgument<KV_DELOBJECT>},
+      {"KV_OOP2", OneArgument<KV_OOP2>},
+      {"KV_OOP1", TwoArguments<KV_OOP1>},
+      {"KV_HOOP1", TwoArguments<KV_HOOP1>},
+      {"KV_HOOP2", OneArgument<KV_HOOP2>},
+      {"KV_HOOP3", OneArgument<KV_HOOP3>},
+      {"KV_CASMETHOD", NoArguments<KV_CASMETHOD>},
+      // The run loop, its firing controls and the message poll it makes.
+      {"KV_FIREON", NoArguments<KV_FIREON>},
+      {"KV_CVSER", NoArguments<KV_CVSER>},
+      {"KV_SHUTDOWN", NoArguments<KV_SHUTDOWN>},
+      {"KV_RESTART", NoArguments<KV_RESTART>},
+      {"KV_SDDOWN", NoArguments<KV_SDDOWN>},
+      {"KV_SDUP", NoArguments<KV_SDUP>},
+      {"KV_SDDU", NoArguments<KV_SDDU>},
+      {"KV_SDUD", NoArguments<KV_SDUD>},
+      {"KV_SMSR", OneArgument<KV_SMSR>},
+      {"KV_WCIRCUIT", OneArgument<KV_WCIRCUIT>},
+      {"KV_EWCIRCUIT", NoArguments<KV_EWCIRCUIT>},
+      {"KV_SMRES", OneArgument<KV_SMRES>},
+      {"KV_SMSON", NoArguments<KV_SMSON>},
+      {"KV_SMSOFF", NoArguments<KV_SMSOFF>},
+      {"KV_WBRANCH", OneArgument<KV_WBRANCH>},
+      {"KV_EWBRANCH", NoArguments<KV_EWBRANCH>},
+      {"KV_SSON", NoArguments<KV_SSON>},
+      {"KV_SSOFF", NoArguments<KV_SSOFF>},
+      {"KV_SPARALLEL", OneArgument<KV_SPARALLEL>},
+      {"KV_GBSS", NoArguments<KV_GBSS>},
+      {"KV_GPARALLEL", NoArguments<KV_GPARALLEL>},
+      {"KV_GACIRCUIT", NoArguments<KV_GACIRCUIT>},
+      {"KV_GABRANCH", NoArguments<KV_GABRANCH>},
+      {"KV_GARES", NoArguments<KV_GARES>},
+      {"KV_MEFIREON", NoArguments<KV_MEFIREON>},
+      {"KV_REPSTART", NoArguments<KV_REPSTART>},
+      {"KV_REPEND", NoArguments<KV_REPEND>},
+      {"KV_SIC", OneArgument<KV_SIC>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
 }

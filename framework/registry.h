@@ -7,6 +7,8 @@
 #ifndef ORBENTA_FRAMEWORK_REGISTRY_H_
 #define ORBENTA_FRAMEWORK_REGISTRY_H_
 
+#include <string_view>
+
 #include "runtime/value.h"
 
 namespace kv {
@@ -31,6 +33,10 @@ rt::Value KV_GRFUNC(const rt::Value& address);
 // evaluated raises its error at the evaluation; an address that is not a
 // text raises the argument error.
 rt::Value KV_CALLR(const rt::Value& address);
+
+// KV_CALLR of a text, for callers that build addresses in a buffer of their
+// own. The text need not outlive the call.
+rt::Value CallAddress(std::string_view address);
 
 }  // namespace kv
 

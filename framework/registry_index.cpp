@@ -1,30 +1,17 @@
 #include "framework/registry_index.h"
 
 #include "framework/layout.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 
 namespace kv {
 namespace {
 
-// The address as the form compares it, less the upper-casing: trimmed of
-// leading blanks, tabs, carriage returns and line feeds and of trailing
-// blanks for kTrimmedUpper (rt::Trimmed's rule), whole for kUpper.
-std::string_view Compared(std::string_view address, AddressForm form) {
-  if (form == AddressForm::kTrimmedUpper) {
-    while (!address.empty() && rt::IsBlank(address.substr(0, 1))) address.remove_prefix(1);
-    while (!address.empty() && address.back() == ' ') address.remove_suffix(1);
-  }
-  return address;
-}
-
 // The address in `form`, into `out`, reusing its storage: a lookup runs on
-// every call by address and should not allocate. Upper-cased as
-// rt::UpperCased does.
+// every call by address and should not allocate.
 void Normalise(std::string_view address, AddressForm form, std::string* out) {
-  out->assign(Compared(address, form));
-  for (char& c : *out) {
-    if (static_cast<unsigned char>(c - 'a') < 26) c = static_cast<char>(c - 'a' + 'A');
-  }
+  out->assign(form == AddressForm::kTrimmedUpper ? platform::TrimmedView(address) : address);
+  platform::UpperCase(out);
 }
 
 // The walk's test of one row, with the walk's errors: a row that is not an

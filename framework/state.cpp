@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <utility>
 
 #include "framework/layout.h"
@@ -70,17 +69,23 @@ rt::Value KV_ON() {
 }
 
 rt::Value& StateVar(const char* name) {
-  // Direct-mapped by the name's address; a slot is good while the variable
-  // set has not changed since it was filled.
+  // Open addressing by the name's address, each name in a slot of its own
+  // (names that shared a slot would push each other out on every call); a
+  // slot is good while the variable set has not changed since it was filled.
   struct Slot {
     const char* name = nullptr;
     rt::Value* value = nullptr;
     uint64_t version = 0;
   };
-  constexpr size_t kSlots = 64;
+  constexpr size_t kSlots = 128;  // well above the framework's variables
   static Slot slots[kSlots];
   const uintptr_t address = reinterpret_cast<uintptr_t>(name);
-  Slot& slot = slots[(address ^ address >> 6) % kSlots];
+  size_t at = (address ^ address >> 7) % kSlots;
+  for (size_t probes = 1; slots[at].name != nullptr && slots[at].name != name; ++probes) {
+    if (probes == kSlots) return rt::Variable(name);  // every slot taken: looked up by name
+    at = (at + 1) % kSlots;
+  }
+  Slot& slot = slots[at];
   const uint64_t version = rt::VariablesVersion();
   if (slot.name == name && slot.version == version) return *slot.value;
   rt::Value* found = rt::FindVariable(name);
@@ -104,13 +109,6 @@ rt::Value NextId(int cell) {
 bool TraceOn() {
   const rt::Value& visible = StateVar(var::kVisible);
   return visible.is_logical() && visible.logical();
-}
-
-size_t ToIndex(const rt::Value& number) {
-  const double n = number.number();
-  if (!(n >= 1)) return 0;
-  constexpr double kPastAnyArray = static_cast<double>(std::numeric_limits<size_t>::max());
-  return n >= kPastAnyArray ? std::numeric_limits<size_t>::max() : static_cast<size_t>(n);
 }
 
 }  // namespace kv

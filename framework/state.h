@@ -42,9 +42,8 @@ rt::Value NextId(int cell);
 // True when KV_VISIBLE holds the logical true.
 bool TraceOn();
 
-// A 1-based index from a number Value: a number below 1 gives 0, which every
-// array access rejects with the bound error; a fraction is cut off.
-size_t ToIndex(const rt::Value& number);
+// A number, or a number Value, as a 1-based index: the run time's one rule.
+using rt::ToIndex;
 
 }  // namespace kv
 

@@ -55,7 +55,16 @@ class TableWatch {
 
   // How `rows`, the array that the table now holds, differs from the one
   // given to the last Seen. Before any Seen: kOther.
-  Change Check(const rt::Value& rows) const;
+  Change Check(const rt::Value& rows) const {
+    // The array seen is kept alive, so no other array can be at its place.
+    if (elements_ == nullptr || rows.ElementsIfArray() != elements_) return Change::kOther;
+    const size_t length = elements_->size();
+    if (counts_->changes != seen_counts_.changes || length < length_) return Change::kOther;
+    if (length > length_) return Change::kAppended;
+    // Appends with no row to show for them were undone by something that did
+    // not say so: trust nothing.
+    return counts_->appends == seen_counts_.appends ? Change::kNone : Change::kOther;
+  }
 
   // Remember `rows` as it is now; keeps the array alive, so that another
   // array can never be taken for it.
@@ -66,10 +75,10 @@ class TableWatch {
 
  private:
   const TableCounts* counts_;
-  rt::Value rows_;
+  rt::Value rows_;  // keeps the array seen alive
+  const rt::Value::ArrayData* elements_ = nullptr;  // its elements; null before Seen
   size_t length_ = 0;
   TableCounts seen_counts_;
-  bool seen_ = false;
 };
 
 }  // namespace kv

@@ -53,12 +53,22 @@ TEST(TableWatchTest, SeesAppendsChangesAndAnotherArray) {
 
 using TableWatchAcrossFilesTest = FrameworkTest;
 
-// A table is known by the address of its name, which must be the same in the
-// file that notes a change and the file that asks.
+// A change noted by the framework's own files is counted where it is asked.
 TEST_F(TableWatchAcrossFilesTest, AppendNotedByTheFrameworkIsCountedHere) {
   const uint64_t appends = CountsOf(var::kServers).appends;
   KV_NEWSERVER("Server1", "Slave", "000");
   EXPECT_EQ(CountsOf(var::kServers).appends, appends + 1);
+}
+
+TEST(TableWatchTest, ATableIsKnownByItsNameWhereverItsConstantLies) {
+  // Another copy of the name, as another file's use of the constant may be.
+  static const char kVarsElsewhere[] = "KV_VARS";
+  ASSERT_NE(static_cast<const char*>(kVarsElsewhere), var::kVars);
+  rt::Value rows = rt::Value::ArrayOf({1});
+  TableWatch watch(var::kVars);
+  watch.Seen(rows);
+  NoteChanged(kVarsElsewhere);
+  EXPECT_EQ(watch.Check(rows), Change::kOther);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "kit/backend.h"
 #include "kit/control_table.h"
 #include "kit/kit.h"
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 
 namespace kit {
 
@@ -33,7 +33,7 @@ void AddSlot(const char* type, Handle handle, Handle window, const std::string& 
 
 }  // namespace
 
-void _DEFINEWINDOW(const WindowSpec& spec) {
+void DEFINEWINDOW(const WindowSpec& spec) {
   for (const ControlSlot& slot : GetState().controls) {
     if (slot.type == kTypeWindow) {
       MSGKITERROR("Window " + spec.name + ": the main window " + slot.name +
@@ -45,19 +45,19 @@ void _DEFINEWINDOW(const WindowSpec& spec) {
   GetState().defining = spec.name;
 }
 
-void _DEFINEIMAGE(const ImageSpec& spec) {
+void DEFINEIMAGE(const ImageSpec& spec) {
   const Handle window = WindowForControl(spec.name);
   AddSlot(kTypeImage, CurrentBackend().CreateImage(window, spec), window, spec.name, 0);
 }
 
-void _DEFINELABEL(const LabelSpec& spec) {
+void DEFINELABEL(const LabelSpec& spec) {
   const Handle window = WindowForControl(spec.name);
   Backend& backend = CurrentBackend();
   const Handle font = backend.MakeFont(spec.font);
   AddSlot(kTypeLabel, backend.CreateLabel(window, spec, font), window, spec.name, font);
 }
 
-void _DEFINEOWNERBUTTON(const OwnerButtonSpec& spec) {
+void DEFINEOWNERBUTTON(const OwnerButtonSpec& spec) {
   const Handle window = WindowForControl(spec.name);
   Backend& backend = CurrentBackend();
   const Handle font = backend.MakeFont(spec.font);
@@ -65,7 +65,7 @@ void _DEFINEOWNERBUTTON(const OwnerButtonSpec& spec) {
           spec.action);
 }
 
-void _ENDWINDOW() {
+void ENDWINDOW() {
   if (GetState().defining.empty()) {
     MSGKITERROR("_ENDWINDOW: no window is being defined. End a window once, after _DEFINEWINDOW.");
   }

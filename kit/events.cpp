@@ -2,7 +2,7 @@
 
 #include "kit/backend.h"
 #include "kit/control_table.h"
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 
 namespace kit {
 

@@ -1,5 +1,7 @@
 #include "kit/file_path.h"
 
+#include "platform/text_rules.h"
+
 namespace kit {
 
 char PathSeparator(PathStyle style) { return style == PathStyle::kWindows ? '\\' : '/'; }
@@ -10,10 +12,7 @@ std::string FolderOfPath(const std::string& path, PathStyle style) {
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
   }
   std::string folder = cut == std::string::npos ? path.substr(0, 2) : path.substr(0, cut);
-  // Only a to z: every other byte, such as a code-page letter, stays as it is.
-  for (char& c : folder) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  platform::UpperCase(&folder);
   return folder;
 }
 

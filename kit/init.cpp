@@ -1,5 +1,6 @@
 #include "kit/kit.h"
 
+#include "kit/error_procedure_names.h"
 #include "runtime/procedures.h"
 
 namespace kit {
@@ -10,7 +11,7 @@ void INIT() {
   state.ErrorLogEnabled = true;
   // By name: the error module stands above the kit.
   const rt::Value empty_name{""};
-  rt::CallProcedure("_SETERRORLOGFILE", rt::Args(&empty_name, 1));
+  rt::CallProcedure(error_procedure::kSetErrorLogFile, rt::Args(&empty_name, 1));
 }
 
 }  // namespace kit

@@ -25,12 +25,29 @@ void RELEASEHOTKEY(Handle window, int id) {
   }
 }
 
-void _ERASEFONTDEF(int slot) {
+void ERASEFONTDEF(int slot) {
   std::vector<ControlSlot>& controls = GetState().controls;
   if (slot < 1 || static_cast<std::size_t>(slot) > controls.size()) return;
   ControlSlot& font = controls[static_cast<std::size_t>(slot) - 1];
   CurrentBackend().DeleteFont(font.handle);
   font = ControlSlot{};
+}
+
+void ReleaseHotKeysAndFonts(ControlFonts control_fonts) {
+  // By index, reading the table again on every pass: releasing clears slots
+  // in place.
+  std::vector<ControlSlot>& controls = GetState().controls;
+  for (std::size_t slot = 1; slot <= controls.size(); ++slot) {
+    ControlSlot& control = controls[slot - 1];
+    if (control.type == kTypeHotKey) {
+      RELEASEHOTKEY(control.parent, control.id);
+    } else if (control.type == kTypeFont) {
+      ERASEFONTDEF(static_cast<int>(slot));
+    } else if (control_fonts == ControlFonts::kDeleted && control.font != 0) {
+      CurrentBackend().DeleteFont(control.font);
+      control.font = 0;
+    }
+  }
 }
 
 std::string GETEXEFILENAME() { return CurrentBackend().ExeFileName(); }

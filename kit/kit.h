@@ -1,5 +1,7 @@
 // The window kit's procedures, under the names the launcher and the error
-// handler call them by. Every one runs on the GUI thread.
+// handler call them by (ERASEFONTDEF is _ERASEFONTDEF: C++ reserves a name
+// that begins with an underscore and a capital). Every one runs on the GUI
+// thread.
 #ifndef ORBENTA_KIT_KIT_H_
 #define ORBENTA_KIT_KIT_H_
 
@@ -36,7 +38,21 @@ void RELEASEHOTKEY(Handle window, int id);
 
 // Deletes the font object of control slot `slot` (1-based) and clears the
 // slot. A slot number outside the table does nothing.
-void _ERASEFONTDEF(int slot);
+void ERASEFONTDEF(int slot);
+
+// What ReleaseHotKeysAndFonts does with the font object a label or button
+// was made with.
+enum class ControlFonts {
+  kKept,     // left to the control: its window is still on the screen
+  kDeleted,  // deleted as well: the windows are going
+};
+
+// Walks the control table slot by slot, releasing each hot key as
+// RELEASEHOTKEY does and each font definition as ERASEFONTDEF does; with
+// kDeleted it also deletes the font of every other control and clears the
+// slot's font. Run when the program ends, by releasing the main window and
+// by the error handler.
+void ReleaseHotKeysAndFonts(ControlFonts control_fonts);
 
 // The running program's full path.
 std::string GETEXEFILENAME();

@@ -20,9 +20,9 @@ class KitTest : public ::testing::Test {
 
 TEST_F(KitTest, EraseFontDeletesTheSlotsFontAndClearsTheSlot) {
   GetState().controls = {{"WINDOW", 11, 0, 1}, {"FONT", 22, 11, 2}};
-  _ERASEFONTDEF(2);
-  _ERASEFONTDEF(0);  // outside the table: nothing
-  _ERASEFONTDEF(3);
+  ERASEFONTDEF(2);
+  ERASEFONTDEF(0);  // outside the table: nothing
+  ERASEFONTDEF(3);
   EXPECT_EQ(backend_.calls(), (std::vector<Call>{{"DeleteFont", {"22"}}}));
   EXPECT_EQ(GetState().controls[1].type, "");
   EXPECT_EQ(GetState().controls[1].handle, 0u);

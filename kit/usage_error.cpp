@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/error_procedure_names.h"
 #include "kit/html_escape.h"
 #include "kit/kit.h"
 #include "runtime/call_levels.h"
@@ -13,6 +14,12 @@ namespace kit {
 
 namespace {
 
+using error_procedure::kHtmlEnd;
+using error_procedure::kHtmlErrorLog;
+using error_procedure::kHtmlLine;
+using error_procedure::kHtmlLineText;
+using error_procedure::kShowError;
+
 constexpr char kCrLf[] = "\r\n";
 
 void Call(const char* procedure, std::vector<rt::Value> args) {
@@ -22,22 +29,22 @@ void Call(const char* procedure, std::vector<rt::Value> args) {
 }  // namespace
 
 void MSGKITERROR(const std::string& message) {
-  const rt::Value log = rt::CallProcedure("HTML_ERRORLOG", rt::Args());
+  const rt::Value log = rt::CallProcedure(kHtmlErrorLog, rt::Args());
   const rt::LocalTime now = rt::Now();
-  Call("HTML_LINETEXT", {log, "Date:" + rt::DateText(now.date) + "  Time: " + rt::TimeText(now)});
-  Call("HTML_LINETEXT", {log, "Error: " + KITVERSION()});
-  Call("HTML_LINETEXT", {log, HtmlEscape(message)});
+  Call(kHtmlLineText, {log, "Date:" + rt::DateText(now.date) + "  Time: " + rt::TimeText(now)});
+  Call(kHtmlLineText, {log, "Error: " + KITVERSION()});
+  Call(kHtmlLineText, {log, HtmlEscape(message)});
   std::string levels;
   for (const rt::CallLevel* level = rt::InnermostLevel(); level != nullptr && !level->name().empty();
        level = level->outer()) {
     const std::string line = "Called from " + std::string(level->name()) + "(" +
                              std::to_string(level->line()) + ")" + kCrLf;
     levels += line;
-    Call("HTML_LINETEXT", {log, HtmlEscape(line)});
+    Call(kHtmlLineText, {log, HtmlEscape(line)});
   }
-  Call("HTML_LINE", {log});
-  Call("HTML_END", {log});
-  Call("SHOWERROR", {KITVERSION() + kCrLf + message + kCrLf + kCrLf + levels});
+  Call(kHtmlLine, {log});
+  Call(kHtmlEnd, {log});
+  Call(kShowError, {KITVERSION() + kCrLf + message + kCrLf + kCrLf + levels});
   EXITPROCESS(1);  // SHOWERROR ends the process; should it return, end here all the same
 }
 

@@ -5,7 +5,7 @@
 #include "kit/backend.h"
 #include "kit/control_table.h"
 #include "kit/kit.h"
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 #include "runtime/compare.h"
 
 namespace kit {
@@ -31,7 +31,7 @@ void Center(const ControlSlot& window) {
 
 }  // namespace
 
-void _ACTIVATEWINDOW(const std::string& window) {
+void ACTIVATEWINDOW(const std::string& window) {
   const ControlSlot& slot = KnownWindow(window, "_ACTIVATEWINDOW");
   if (rt::UpperCased(GetState().defining) == rt::UpperCased(slot.name)) {
     MSGKITERROR("_ACTIVATEWINDOW: window " + window +
@@ -56,28 +56,15 @@ void DOMETHOD(const std::string& window, const std::string& method) {
 }
 
 void ReleaseAllWindows() {
-  Backend& backend = CurrentBackend();
-  std::vector<ControlSlot>& controls = GetState().controls;
-  for (const ControlSlot& slot : controls) {
-    if (slot.type == kTypeWindow) backend.RemoveNotifyIcon(slot.handle);
+  for (const ControlSlot& slot : GetState().controls) {
+    if (slot.type == kTypeWindow) CurrentBackend().RemoveNotifyIcon(slot.handle);
   }
-  // By index: releasing clears slots in place.
-  for (std::size_t slot = 1; slot <= controls.size(); ++slot) {
-    ControlSlot& control = controls[slot - 1];
-    if (control.type == kTypeHotKey) {
-      RELEASEHOTKEY(control.parent, control.id);
-    } else if (control.type == kTypeFont) {
-      _ERASEFONTDEF(static_cast<int>(slot));
-    } else if (control.font != 0) {
-      backend.DeleteFont(control.font);
-      control.font = 0;
-    }
-  }
+  ReleaseHotKeysAndFonts(ControlFonts::kDeleted);
   dbf::DefaultEngine().CloseAll();
   EXITPROCESS(0);
 }
 
-int _EXECUTE(Handle owner, const std::string& operation, const std::string& file,
+int EXECUTE(Handle owner, const std::string& operation, const std::string& file,
              const std::string& parameters, const std::string& folder, int show) {
   return CurrentBackend().ShellExecuteFile(owner, operation, file, parameters, folder, show);
 }

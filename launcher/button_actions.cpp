@@ -1,5 +1,5 @@
 // The buttons' procedures and the message drain.
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 #include "launcher/procedures.h"
 #include "runtime/call_levels.h"
 
@@ -10,7 +10,7 @@ namespace {
 // The shell opens `file` with its default action, owned by the active
 // window, shown maximised.
 void Execute(const char* file) {
-  kit::_EXECUTE(kit::GETACTIVEWINDOW(), "", file, "", "", kit::kShowMaximized);
+  kit::EXECUTE(kit::GETACTIVEWINDOW(), "", file, "", "", kit::kShowMaximized);
 }
 
 }  // namespace

@@ -10,7 +10,13 @@
 #include <vector>
 
 #include "errors/error_trap.h"
+#include "framework/circuit_verbs.h"
+#include "framework/fire_controls.h"
+#include "framework/idle.h"
 #include "framework/layout.h"
+#include "framework/procedures.h"
+#include "framework/registry.h"
+#include "framework/servers.h"
 #include "kit/headless/recording_backend.h"
 #include "kit/state.h"
 #include "launcher/command_line.h"
@@ -20,6 +26,7 @@
 #include "platform/testing/scratch_folder.h"
 #include "runtime/error.h"
 #include "runtime/procedures.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace launcher {
@@ -112,7 +119,7 @@ TEST_F(LauncherTest, StartUpProcedureFillsTheStepTablesBeforeMainAndMainGetsTheA
   Run(ArgumentsFromList({"one", "//RESERVED", "two"}));
   EXPECT_EQ(before_main, (std::vector<double>{1, 1, 49, 0}));
   EXPECT_EQ(main_arguments, (Strings{"one", "two"}));
-  EXPECT_EQ(rt::ProcedureNames()[1], "WIN32EVENTS");  // the launcher's module comes first
+  EXPECT_EQ(rt::ProcedureNames()[1], "STARTSERVER");  // the launcher's module comes first
   for (const char* name : {"KV_CALLR", "KV_ESASTEP", "R5139381072_1", "BOOK2"}) {
     EXPECT_NE(rt::FindProcedure(name), nullptr) << name;
   }
@@ -277,6 +284,49 @@ TEST_F(LauncherTest, Win32EventsDrainsWaitingMessagesAndReturns) {
   WIN32EVENTS(rt::Args());
   EXPECT_EQ(kit_.CallsOf("ProcessMessages").size(), 2u);
   EXPECT_EQ(kit_.CallsOf("ShellExecuteFile").size(), 1u);
+}
+
+// The idle entry a serving program would add after MAIN's: it shuts the
+// server down in the third pass of the loop.
+int passes = 0;
+rt::Value ShutDownInTheThirdPass(rt::Args) {
+  if (++passes == 3) kv::KV_SHUTDOWN();
+  return rt::Value();
+}
+
+TEST_F(LauncherTest, StartServerRunsTheLoopOnMainsStateWithTheMessageDrainInEveryPass) {
+  rt::RecordingHook hook;
+  RegisterLauncherProcedures();
+  kv::RegisterFrameworkProcedures();
+  rt::RegisterProcedure("SHUTDOWNINTHETHIRDPASS", ShutDownInTheThirdPass);
+  INIT_ORBENTA(rt::Args());
+  // MAIN's definitions; MAIN itself never returns, as its last step runs the
+  // window's whole life.
+  kv::KV_NEWSERVER("Server1", "Slave", "000");
+  rt::Assign(kv::var::kFlag, 4);
+  rt::Assign(kv::var::kFlag2, 3);
+  rt::Assign(kv::var::kFlag3, 2);
+  kv::KV_NEWCIRCUIT("Main");
+  kv::KV_NEWBRANCH("Main");
+  kv::KV_NRESIS("Main");
+  rt::Assign(kv::var::kFlag3, 3);
+  kv::KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
+  kv::KV_ADDRES("WIN32EVENTS");
+  kv::KV_NEWR("R5139381072_1()", kMainAddress);
+  kv::KV_NEWR("SHUTDOWNINTHETHIRDPASS()", "STOP");
+  kv::KV_ADDRES("STOP");
+  passes = 0;
+
+  EXPECT_TRUE(rt::CallProcedure("STARTSERVER", rt::Args()).is_empty());
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(kit_.CallsOf("ProcessMessages").size(), 3u);
+  EXPECT_TRUE(kit_.CallsOf("CreateMainWindow").empty());  // the circuit "Main" is off
+  EXPECT_EQ(Rows(kv::var::kNets), 0);  // a slave joins no net while none is current
+  const rt::Value& sysmem = rt::Variable(kv::var::kSysmem);
+  EXPECT_EQ(sysmem.At(kv::sysmem::kFiringCircuit).text(), "Main");
+  EXPECT_EQ(sysmem.At(kv::sysmem::kFiringBranch).text(), "No branch");
+  EXPECT_EQ(sysmem.At(kv::sysmem::kFiringResistance).text(), "No resistance");
+  EXPECT_TRUE(hook.errors().empty());
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/native.h"
 #include "launcher/command_line.h"
 #include "launcher/startup.h"
+#include "platform/this_process.h"
 
 int main(int argc, char** argv) {
-  const std::optional<std::string> command_line = kit::native::CommandLine();
+  const std::optional<std::string> command_line = platform::CommandLine();
   const std::vector<std::string> arguments =
       command_line ? launcher::ArgumentsFromCommandLine(*command_line)
                    : launcher::ArgumentsFromList(std::vector<std::string>(argv + 1, argv + argc));

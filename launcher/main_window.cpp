@@ -1,5 +1,5 @@
 // The window resistance: win1, its picture, labels and owner-drawn buttons.
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 #include "launcher/procedures.h"
 #include "launcher/texts.h"
 #include "runtime/call_levels.h"
@@ -67,37 +67,37 @@ kit::OwnerButtonSpec Button(const char* name, int x, int y, int width, int heigh
 rt::Value R5139381072_1(rt::Args) {
   rt::CallLevel level("R5139381072_1");
   level.Line(65);
-  kit::_DEFINEWINDOW(MainWindow());
+  kit::DEFINEWINDOW(MainWindow());
   level.Line(67);
   kit::DOMETHOD(kWindow, "Center");
   level.Line(71);
-  kit::_DEFINEIMAGE({"image1", -28, -14, 519, 377, "back/wr.jpg"});
+  kit::DEFINEIMAGE({"image1", -28, -14, 519, 377, "back/wr.jpg"});
   level.Line(80);
-  kit::_DEFINELABEL(Label("lbl1", 48, 51, 350, 45, kT2, {"Arial", 26, /*bold=*/true}, {210, 210, 0},
+  kit::DEFINELABEL(Label("lbl1", 48, 51, 350, 45, kT2, {"Arial", 26, /*bold=*/true}, {210, 210, 0},
                           {255, 0, 255}, kT3));
   level.Line(87);
   kit::OwnerButtonSpec close = Button("btn1", 427, 306, 57, 49, "", 9, kT4, CLOSE);
   close.picture = "close.BMP";
   close.placement = kit::PicturePlacement::kAbove;
-  kit::_DEFINEOWNERBUTTON(close);
+  kit::DEFINEOWNERBUTTON(close);
   level.Line(94);
   kit::OwnerButtonSpec book1 = Button("btn2", 80, 192, 274, 38, kT5, 16, kT6, BOOK1);
   book1.foreground = kit::Color{0, 0, 255};
-  kit::_DEFINEOWNERBUTTON(book1);
+  kit::DEFINEOWNERBUTTON(book1);
   level.Line(100);
-  kit::_DEFINEOWNERBUTTON(Button("btn3", 80, 259, 272, 42, kT7, 16, kT8, BOOK2));
+  kit::DEFINEOWNERBUTTON(Button("btn3", 80, 259, 272, 42, kT7, 16, kT8, BOOK2));
   level.Line(107);
   kit::OwnerButtonSpec reader = Button("btn4", 1, 316, 143, 37, "PDF Reader", 14, "", PDF);
   reader.picture = "pellow/pel.BMP";
   reader.placement = kit::PicturePlacement::kBeside;
-  kit::_DEFINEOWNERBUTTON(reader);
+  kit::DEFINEOWNERBUTTON(reader);
   level.Line(116);
-  kit::_DEFINELABEL(Label("lbl2", 116, 117, 213, 37, kT9, {"Courier New", 20, /*bold=*/true},
+  kit::DEFINELABEL(Label("lbl2", 116, 117, 213, 37, kT9, {"Courier New", 20, /*bold=*/true},
                           {236, 233, 216}, {128, 0, 255}, kT10));
   level.Line(117);
-  kit::_ENDWINDOW();
+  kit::ENDWINDOW();
   level.Line(119);
-  kit::_ACTIVATEWINDOW(kWindow);
+  kit::ACTIVATEWINDOW(kWindow);
   return rt::Value();
 }
 

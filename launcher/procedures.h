@@ -1,6 +1,7 @@
 // The launcher's generated procedures.
 //
-// MAIN is the start procedure; R5139381072_1 is the code of the resistance
+// MAIN is the start procedure; STARTSERVER, which nothing in the launcher
+// calls, would hand its server to the framework's run loop; R5139381072_1 is the code of the resistance
 // "Circuits\Main\Main\Main", reached through KV_CALLR; WIN32EVENTS is the
 // code of the idle entry "WIN32EVENTS"; CLOSE, BOOK1, BOOK2 and PDF are the
 // actions of the window's four buttons. INIT_ORBENTA is the start-up
@@ -31,6 +32,10 @@ rt::Value INIT_ORBENTA(rt::Args args);
 // window's message loop does (the headless kit); in the program every way
 // out ends the process inside the window's life.
 rt::Value MAIN(rt::Args args);
+
+// Runs the framework's run loop (KV_FIREON) for the active server and
+// returns empty when the loop returns, once that server is shut down.
+rt::Value STARTSERVER(rt::Args args);
 
 // Defines, centres and activates the window win1 with its picture, two
 // labels and four owner-drawn buttons.

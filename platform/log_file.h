@@ -45,9 +45,6 @@ class LogFile {
   virtual Status Truncate(uint64_t size) = 0;
 };
 
-// Whether a file or folder exists under `path`.
-bool FileExists(const std::string& path);
-
 }  // namespace platform
 
 #endif  // ORBENTA_PLATFORM_LOG_FILE_H_

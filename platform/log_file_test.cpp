@@ -9,6 +9,8 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/file_operations.h"
+
 namespace platform {
 namespace {
 

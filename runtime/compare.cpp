@@ -3,11 +3,6 @@
 #include "runtime/error.h"
 
 namespace rt {
-namespace {
-
-bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
 
 bool TextEquals(std::string_view left, std::string_view right, Equality equality) {
   if (equality == Equality::kExact) return left == right;
@@ -33,30 +28,15 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality) {
   return false;
 }
 
-std::string Trimmed(std::string_view text) {
-  size_t begin = 0;
-  while (begin < text.size() && IsLeadingSpace(text[begin])) ++begin;
-  size_t end = text.size();
-  while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
+std::string_view TrimmedView(std::string_view text) { return platform::TrimmedView(text); }
+
+std::string Trimmed(std::string_view text) { return std::string(platform::TrimmedView(text)); }
+
+std::string TrimmedUpper(std::string_view text) {
+  return platform::UpperCased(platform::TrimmedView(text));
 }
 
-std::string UpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
-std::string TrimmedUpper(std::string_view text) { return UpperCased(Trimmed(text)); }
-
-bool IsBlank(std::string_view text) {
-  for (char c : text) {
-    if (!IsLeadingSpace(c)) return false;
-  }
-  return true;
-}
+bool IsBlank(std::string_view text) { return platform::WithoutLeadingSpace(text).empty(); }
 
 bool IsEmpty(const Value& value) {
   switch (value.type()) {

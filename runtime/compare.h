@@ -1,11 +1,14 @@
 // The run time's rules for comparing, trimming, upper-casing and emptiness,
-// kept in one place so that every lookup applies the same ones.
+// kept in one place so that every lookup applies the same ones. Upper-casing
+// and trimming are the byte rules of platform/text_rules.h, which the layers
+// below the run time share.
 #ifndef ORBENTA_RUNTIME_COMPARE_H_
 #define ORBENTA_RUNTIME_COMPARE_H_
 
 #include <string>
 #include <string_view>
 
+#include "platform/text_rules.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -29,8 +32,10 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality);
 // Leading blanks, tabs, carriage returns and line feeds removed, and
 // trailing blanks (byte 32 only) removed.
 std::string Trimmed(std::string_view text);
+// Trimmed, as the part of `text` it keeps.
+std::string_view TrimmedView(std::string_view text);
 // The letters a to z made capitals; every other byte unchanged.
-std::string UpperCased(std::string_view text);
+using platform::UpperCased;
 // Trimmed(UpperCased(text)), the form most name lookups compare.
 std::string TrimmedUpper(std::string_view text);
 

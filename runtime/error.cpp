@@ -19,6 +19,7 @@ std::shared_ptr<const ErrorHook>& InstalledHook() {
 }
 
 int nesting = 0;
+uint64_t raised = 0;
 
 // Built at start-up: raising it later must not need memory.
 const Error kOutOfMemory = BaseError(kGenMemory, kSubOutOfMemory, "Not enough memory", "");
@@ -85,6 +86,7 @@ ErrorHook SetErrorHook(ErrorHook hook) {
 }
 
 Value RaiseError(const Error& error) {
+  ++raised;
   const std::shared_ptr<const ErrorHook> hook = InstalledHook();
   if (!hook) Exit("run-time error before an error handler was installed: " + Describe(error));
   if (nesting >= kMaxErrorNesting) {
@@ -94,6 +96,8 @@ Value RaiseError(const Error& error) {
   NestingGuard guard;
   return (*hook)(error);
 }
+
+uint64_t RaisedErrorCount() { return raised; }
 
 Value RaiseOutOfMemory() { return RaiseError(kOutOfMemory); }
 

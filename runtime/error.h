@@ -73,6 +73,7 @@ inline constexpr std::string_view kSubsystemBase = "BASE";
 // Subcodes of the run time's own (BASE) errors.
 inline constexpr int kSubUndefinedVariable = 1003;
 inline constexpr int kSubUndefinedFunction = 1001;
+inline constexpr int kSubNoMethod = 1004;         // no such method (or class) of an object
 inline constexpr int kSubArgumentText = 1099;     // a value used as a name is not a text
 inline constexpr int kSubArgumentType = 1100;     // a value of the wrong type for the operation
 inline constexpr int kSubCompareTypes = 1101;     // values of different types compared
@@ -120,6 +121,11 @@ ErrorHook SetErrorHook(ErrorHook hook);
 // Hands `error` to the hook where the failure happens and returns the hook's
 // value for the raising operation to use. May not return.
 Value RaiseError(const Error& error);
+
+// The number of errors raised so far in the process. A cache that saw it
+// change while it built an entry does not keep the entry, so that the
+// errors are raised again when the entry is next built.
+uint64_t RaisedErrorCount();
 
 // Raises the out-of-memory error from a record built in advance, so that the
 // report itself needs no memory.

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -96,15 +95,6 @@ bool Order(const Value& left, const Value& right, int* order) {
       return true;
     default: return false;
   }
-}
-
-// A number as a 1-based index; 0 (out of range) for anything below 1.
-size_t ToIndex(double number) {
-  if (!(number >= 1)) return 0;
-  if (number >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
-    return std::numeric_limits<uint32_t>::max();
-  }
-  return static_cast<size_t>(number);
 }
 
 // The last day the calendar functions handle: 31 December 9999.

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace rt {
+#include "platform/text_rules.h"
 
-constexpr char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace rt {
 
 struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view name) const {
     uint64_t hash = 14695981039346656037u;  // FNV-1a
     for (char c : name) {
-      hash ^= static_cast<unsigned char>(FoldCase(c));
+      hash ^= static_cast<unsigned char>(platform::AsciiUpper(c));
       hash *= 1099511628211u;
     }
     return static_cast<size_t>(hash);
@@ -28,11 +28,7 @@ struct NameHash {
 struct NameEqual {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    }
-    return true;
+    return platform::EqualIgnoringCase(a, b);
   }
 };
 

@@ -115,6 +115,12 @@ class Value {
   ArrayData& Elements() const;
   // True when both are the same array (or the same code block).
   bool SameReference(const Value& other) const;
+  // The elements of an array, nullptr for any other value; raises nothing.
+  // For checks on hot paths, which tell arrays apart by their elements.
+  const ArrayData* ElementsIfArray() const {
+    const ArrayRef* array = std::get_if<ArrayRef>(&storage_);
+    return array != nullptr ? array->get() : nullptr;
+  }
 
   // Calls a code block; the argument error for anything else.
   Value Call(Args args) const;
@@ -130,6 +136,16 @@ class Value {
 };
 
 inline const Value* Args::end() const { return values_ + count_; }
+
+// A number as a 1-based index for the array operations: a fraction is cut
+// off; anything below 1, NaN too, gives 0, which every array operation
+// rejects with the bound error; a number past 4294967295 gives 4294967295,
+// past the end of any array, so that the bound error names the same index in
+// 32-bit and 64-bit builds.
+size_t ToIndex(double number);
+// The same for a Value; a Value that is not a number raises the argument
+// error first (see Value::number).
+size_t ToIndex(const Value& number);
 
 // A number as the run time prints it: whole numbers without decimals
 // ("12", "-3"), others in the shortest form that reads back the same.

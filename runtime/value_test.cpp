@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "runtime/testing/test_hook.h"
 
 namespace rt {
@@ -75,6 +78,25 @@ TEST(Value, IndexZeroAndPastTheEndRaiseTheBoundError) {
   EXPECT_EQ(hook.errors()[0].operation.text(), "array access");
   EXPECT_EQ(hook.errors()[2].sub_code.number(), kSubArrayAssign);
   EXPECT_EQ(array.Len(), 2u);
+}
+
+TEST(Value, NumbersAsIndexes) {
+  const struct {
+    double number;
+    size_t index;
+  } cases[] = {
+      {1, 1},          {2.9, 2},          {0.99, 0},         {0, 0},
+      {-1, 0},         {std::nan(""), 0}, {4294967294.0, 4294967294u},
+      {4294967295.0, 4294967295u},        {1e20, 4294967295u},
+      {std::numeric_limits<double>::infinity(), 4294967295u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToIndex(c.number), c.index) << c.number;
+
+  RecordingHook hook;
+  EXPECT_EQ(ToIndex(Value(3)), 3u);
+  EXPECT_TRUE(hook.errors().empty());
+  EXPECT_EQ(ToIndex(Value("3")), 0u);  // the argument error, then the neutral 0
+  EXPECT_EQ(hook.errors().size(), 1u);
 }
 
 TEST(Value, ArgsTellNotPassedFromPassedEmpty) {

@@ -1,13 +1,8 @@
 #include "uninstall/paths.h"
 
-#include <algorithm>
+#include "platform/text_rules.h"
 
 namespace uninstall {
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 std::optional<std::string> JoinPath(const std::string& head, const std::string& tail) {
   if (head.size() + tail.size() > kMaxPathLength) return std::nullopt;
@@ -20,9 +15,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return platform::EqualIgnoringCase(a, b);
 }
 
 }  // namespace uninstall

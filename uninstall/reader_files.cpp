@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/files.h"
+#include "platform/file_operations.h"
 #include "platform/process.h"
 #include "uninstall/messages.h"
 #include "uninstall/paths.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/environment.h"
-#include "platform/files.h"
+#include "platform/file_operations.h"
 #include "platform/process.h"
 #include "platform/short_path.h"
 #include "platform/temp_folder.h"

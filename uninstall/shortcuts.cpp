@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/file_operations.h"
 #include "platform/special_folders.h"
 #include "uninstall/paths.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/file_operations.h"
 #include "platform/temp_folder.h"
 #include "uninstall/delete_self.h"
 #include "uninstall/exit_codes.h"

@@ -21,11 +21,12 @@
 #include "kit/gtk/execute.h"
 #include "kit/gtk/label.h"
 #include "kit/gtk/look.h"
+#include "kit/gtk/outer_size.h"
 #include "kit/gtk/owner_button.h"
 #include "kit/gtk/picture.h"
 #include "kit/gtk/text.h"
 #include "kit/gtk/tray_icon.h"
-#include "kit/native.h"
+#include "platform/this_process.h"
 
 namespace kit {
 
@@ -104,9 +105,9 @@ class GtkBackend : public Backend {
     while (gtk_events_pending()) gtk_main_iteration();
   }
 
-  [[noreturn]] void ExitProcess(int code) override { native::ExitProcess(code); }
+  [[noreturn]] void ExitProcess(int code) override { platform::ExitProcess(code); }
 
-  std::string ExeFileName() override { return native::ExeFileName(); }
+  std::string ExeFileName() override { return platform::ExeFileName(); }
 
   // Nothing registers global hot keys on GTK, so there is none to release.
   void UnregisterHotKey(Handle, int) override {}
@@ -119,17 +120,15 @@ class GtkBackend : public Backend {
     RequireDisplay();
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), ToUtf8(spec.caption).c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
     gtk_window_move(GTK_WINDOW(window), spec.x, spec.y);
     gtk_window_set_decorated(GTK_WINDOW(window), spec.title_bar);
     gtk_window_set_keep_above(GTK_WINDOW(window), spec.topmost);
+    const Size outer{spec.width, spec.height};
     GtkWidget* client_area =
-        gtk::NewClientArea(spec.background ? ToRgb(*spec.background) : kWindowBackground);
-    if (!spec.sizable) {
-      // A fixed window keeps the size it was given, not its controls' extent.
-      gtk_widget_set_size_request(client_area, spec.width, spec.height);
-      gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-    }
+        gtk::NewClientArea(spec.background ? ToRgb(*spec.background) : kWindowBackground,
+                           gtk::WindowsClientSize(outer, spec.title_bar, spec.sizable));
+    // A fixed window keeps the size it was given, not its controls' extent.
+    if (!spec.sizable) gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_container_add(GTK_CONTAINER(window), client_area);
     SetIcon(window, spec.icon);
 
@@ -143,6 +142,8 @@ class GtkBackend : public Backend {
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDeleteEvent), nullptr);
     gtk::TrackEscapeKey(window);
     if (!spec.cursor.empty()) gtk::AttachAnimatedCursor(window, spec.cursor);
+    // Last: it may realise the window, which runs the handlers above.
+    gtk::SetOuterSize(window, client_area, outer, !spec.sizable);
     windows_[ToHandle(window)] = std::move(kept);
     return ToHandle(window);
   }
@@ -156,10 +157,16 @@ class GtkBackend : public Backend {
   Handle CreateImage(Handle window, const ImageSpec& spec) override {
     Window* kept = Find(window);
     if (kept == nullptr) return 0;
+    // Stretched once to the size it is drawn at in the client area the
+    // window asks for, so that painting it is a plain copy.
+    const Size size{spec.width, spec.height};
+    Size client;
+    gtk_window_get_size(GTK_WINDOW(WidgetOf(window)), &client.width, &client.height);
+    const Size drawn = gtk::DrawnSize(kept->client_area, spec.x, spec.y, size, client);
     GdkPixbuf* picture =
-        gtk::LoadStretchedPicture(spec.file, spec.width, spec.height, gtk::kButtonFace);
+        gtk::LoadStretchedPicture(spec.file, drawn.width, drawn.height, gtk::kButtonFace);
     if (picture != nullptr) {
-      gtk::AddPicture(kept->client_area, picture, spec.x, spec.y);
+      gtk::AddPicture(kept->client_area, picture, spec.x, spec.y, size);
       g_object_unref(picture);
     }
     // A picture has no widget of its own; its handle is a record of it, so
@@ -202,12 +209,8 @@ class GtkBackend : public Backend {
     return {area.width, area.height};
   }
 
-  // The size the window was given: before it is shown GTK knows no frame,
-  // and a window without a window manager has none.
   Size OuterSize(Handle window) override {
-    int width = 0, height = 0;
-    if (Find(window) != nullptr) gtk_window_get_size(GTK_WINDOW(WidgetOf(window)), &width, &height);
-    return {width, height};
+    return Find(window) != nullptr ? gtk::OuterSize(WidgetOf(window)) : Size{};
   }
 
   void MoveWindow(Handle window, int x, int y) override {
@@ -279,7 +282,7 @@ class GtkBackend : public Backend {
     std::fprintf(stderr,
                  "Orbenta: cannot open the display. Run it on a desktop, or set DISPLAY to a "
                  "running X server.\n");
-    native::ExitProcess(1);
+    platform::ExitProcess(1);
   }
 
   // The class icon: a picture file of that name. A window without one shows

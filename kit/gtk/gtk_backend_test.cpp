@@ -17,5 +17,13 @@ TEST(GtkBackend, WithoutADisplayTheStopBoxTextGoesToStandardError) {
   EXPECT_NE(printed.find("Runtime Error: Error BASE/1132  Bound error\n"), std::string::npos) << printed;
 }
 
+TEST(GtkBackend, WithoutADisplayTheMessageDrainReturnsAtOnce) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  std::unique_ptr<Backend> backend = MakeNativeBackend();
+  backend->ProcessPendingMessages();
+  backend->ProcessPendingMessages();
+}
+
 }  // namespace
 }  // namespace kit

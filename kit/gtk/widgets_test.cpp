@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "kit/gtk/execute.h"
 #include "kit/gtk/label.h"
 #include "kit/gtk/look.h"
+#include "kit/gtk/outer_size.h"
 #include "kit/gtk/owner_button.h"
 #include "kit/gtk/picture.h"
 #include "platform/testing/scratch_folder.h"
@@ -174,8 +176,8 @@ TEST_F(GtkPiecesTest, ClientAreaPaintsItsColourAndClipsAPictureAtANegativePositi
   // One marked pixel at 28,14 must land on the area's 0,0.
   guchar* mark = gdk_pixbuf_get_pixels(picture) + 14 * gdk_pixbuf_get_rowstride(picture) + 28 * 3;
   mark[0] = 250, mark[1] = 0, mark[2] = 0;
-  GtkWidget* area = NewClientArea({255, 255, 255});
-  AddPicture(area, picture, -28, -14);
+  GtkWidget* area = NewClientArea({255, 255, 255}, {100, 50});
+  AddPicture(area, picture, -28, -14, {60, 40});
   g_object_unref(picture);
   GdkPixbuf* shot = Render(area, 100, 50);
   EXPECT_EQ(PixelAt(shot, 0, 0), (Rgb{250, 0, 0}));
@@ -183,6 +185,83 @@ TEST_F(GtkPiecesTest, ClientAreaPaintsItsColourAndClipsAPictureAtANegativePositi
   EXPECT_EQ(PixelAt(shot, 32, 25), (Rgb{255, 255, 255})) << "right of the picture";
   EXPECT_EQ(PixelAt(shot, 10, 26), (Rgb{255, 255, 255})) << "below the picture";
   g_object_unref(shot);
+}
+
+TEST_F(GtkPiecesTest, PictureThatFillsWindowsClientAreaFillsALargerOne) {
+  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 60, 40);
+  gdk_pixbuf_fill(picture, 0x102030ff);
+  struct Case {
+    Size windows_client;
+    bool fills_width, fills_height;
+    Size drawn;
+  } const cases[] = {
+      {{32, 26}, true, true, {128, 64}},   // exactly to Windows' edges
+      {{30, 20}, true, true, {128, 64}},   // past them
+      {{32, 40}, true, false, {128, 40}},  // short of the bottom edge on Windows
+      {{40, 26}, false, true, {60, 64}},   // short of the right edge on Windows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.windows_client.width << "x" << c.windows_client.height);
+    GtkWidget* area = NewClientArea({255, 255, 255}, c.windows_client);
+    EXPECT_EQ(DrawnSize(area, -28, -14, {60, 40}, {100, 50}), c.drawn);
+    EXPECT_EQ(DrawnSize(area, -28, -14, {60, 40}, {20, 20}), (Size{60, 40})) << "a smaller area";
+    AddPicture(area, picture, -28, -14, {60, 40});
+    GdkPixbuf* shot = Render(area, 100, 50);
+    const Rgb white{255, 255, 255};
+    EXPECT_EQ(PixelAt(shot, 99, 10) != white, c.fills_width);
+    EXPECT_EQ(PixelAt(shot, 10, 49) != white, c.fills_height);
+    EXPECT_EQ(PixelAt(shot, 99, 49) != white, c.fills_width && c.fills_height);
+    EXPECT_EQ(PixelAt(shot, 0, 0), (Rgb{16, 32, 48}));
+    g_object_unref(shot);
+  }
+  g_object_unref(picture);
+}
+
+TEST_F(GtkPiecesTest, WindowsClientSizeLeavesOutTheFrame) {
+  EXPECT_EQ(WindowsClientSize({499, 398}, true, true), (Size{483, 359}));
+  EXPECT_EQ(WindowsClientSize({499, 398}, true, false), (Size{493, 369}));
+  EXPECT_EQ(WindowsClientSize({499, 398}, false, false), (Size{499, 398}));
+  EXPECT_EQ(WindowsClientSize({10, 10}, true, true), (Size{0, 0}));
+}
+
+TEST_F(GtkPiecesTest, WithoutAWindowManagerTheClientIsTheWholeOuterSize) {
+  for (const bool fixed_size : {false, true}) {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* area = NewClientArea({255, 255, 255}, {483, 359});
+    gtk_container_add(GTK_CONTAINER(window), area);
+    SetOuterSize(window, area, {499, 398}, fixed_size);
+    EXPECT_EQ(OuterSize(window), (Size{499, 398}));
+    gtk_widget_show_all(window);
+    Pump(50);
+    EXPECT_EQ(gtk_widget_get_allocated_width(area), 499);
+    EXPECT_EQ(gtk_widget_get_allocated_height(area), 398);
+    gtk_widget_destroy(window);
+  }
+}
+
+// A window manager that tells its frame only once the window is shown: the
+// frame is set on the window here as a manager would set it.
+TEST_F(GtkPiecesTest, AFrameToldLateShrinksTheClientOnce) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* area = NewClientArea({255, 255, 255}, {483, 359});
+  gtk_container_add(GTK_CONTAINER(window), area);
+  SetOuterSize(window, area, {499, 398}, false);
+  gtk_widget_show_all(window);
+  Pump(50);
+  auto tell_frame = [&](std::array<long, 4> sides) {
+    gdk_property_change(gtk_widget_get_window(window),
+                        gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                        gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(sides.data()), 4);
+    Pump(100);
+  };
+  tell_frame({1, 1, 20, 5});
+  EXPECT_EQ(gtk_widget_get_allocated_width(area), 497);
+  EXPECT_EQ(gtk_widget_get_allocated_height(area), 373);
+  EXPECT_EQ(OuterSize(window), (Size{499, 398}));
+  tell_frame({0, 0, 0, 0});
+  EXPECT_EQ(gtk_widget_get_allocated_height(area), 373) << "fitted once only";
+  gtk_widget_destroy(window);
 }
 
 TEST_F(GtkPiecesTest, AnimatedCursorPlaysItsFrames) {

@@ -2,7 +2,7 @@
 
 #include "kit/events.h"
 #include "kit/headless/settings_text.h"
-#include "kit/native.h"
+#include "platform/this_process.h"
 #include "runtime/error.h"
 
 namespace kit::headless {
@@ -57,7 +57,7 @@ void RecordingBackend::ExitProcess(int code) {
 }
 
 std::string RecordingBackend::ExeFileName() {
-  return exe_file_name_ ? *exe_file_name_ : native::ExeFileName();
+  return exe_file_name_ ? *exe_file_name_ : platform::ExeFileName();
 }
 
 void RecordingBackend::UnregisterHotKey(Handle window, int id) {

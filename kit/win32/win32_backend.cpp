@@ -9,7 +9,6 @@
 
 #include "kit/backend.h"
 #include "kit/events.h"
-#include "kit/native.h"
 #include "kit/win32/font.h"
 #include "kit/win32/label.h"
 #include "kit/win32/main_window.h"
@@ -19,6 +18,7 @@
 #include "kit/win32/shell.h"
 #include "kit/win32/tooltips.h"
 #include "kit/win32/tray_icon.h"
+#include "platform/this_process.h"
 
 namespace kit {
 
@@ -66,9 +66,9 @@ class Win32Backend : public Backend {
     MessageBoxIndirectA(&params);
   }
 
-  [[noreturn]] void ExitProcess(int code) override { native::ExitProcess(code); }
+  [[noreturn]] void ExitProcess(int code) override { platform::ExitProcess(code); }
 
-  std::string ExeFileName() override { return native::ExeFileName(); }
+  std::string ExeFileName() override { return platform::ExeFileName(); }
 
   void UnregisterHotKey(Handle window, int id) override { ::UnregisterHotKey(AsWindow(window), id); }
 

@@ -12,7 +12,7 @@
 #include "kit/state.h"
 #include "kit/win32/picture.h"
 #include "kit/win32/wide_text.h"
-#include "kit/windows.h"
+#include "kit/window_procedures.h"
 
 namespace kit {
 namespace {
@@ -56,12 +56,12 @@ class Win32BackendTest : public ::testing::Test {
     window.cursor = "CUR/wrl.ani";
     window.notify_icon = "icon/wrl.ico";
     window.notify_tooltip = kBookCp1256;
-    _DEFINEWINDOW(window);
+    DEFINEWINDOW(window);
     ASSERT_NE(GetState().controls[0].handle, 0u) << "Wine made no window: " << GetLastError();
     DOMETHOD("win1", "Center");
 
-    _DEFINEIMAGE({"image1", -28, -14, 519, 377, "back/wr.jpg"});
-    _DEFINEIMAGE({"missing", 0, 0, 40, 40, "back/none.jpg"});
+    DEFINEIMAGE({"image1", -28, -14, 519, 377, "back/wr.jpg"});
+    DEFINEIMAGE({"missing", 0, 0, 40, 40, "back/none.jpg"});
 
     LabelSpec label;
     label.name = "lbl1";
@@ -74,7 +74,7 @@ class Win32BackendTest : public ::testing::Test {
     label.background = Color{210, 210, 0};
     label.foreground = Color{255, 0, 255};
     label.tooltip = "T3";
-    _DEFINELABEL(label);
+    DEFINELABEL(label);
 
     OwnerButtonSpec button;
     button.name = "btn1";
@@ -87,8 +87,8 @@ class Win32BackendTest : public ::testing::Test {
     button.placement = PicturePlacement::kAbove;
     button.tooltip = "";
     button.action = rt::Value::NewBlock(&CountClick);
-    _DEFINEOWNERBUTTON(button);
-    _ENDWINDOW();
+    DEFINEOWNERBUTTON(button);
+    ENDWINDOW();
 
     CurrentBackend().ShowWindow(GetState().controls[0].handle);
     PROCESSMESSAGES();
@@ -162,6 +162,19 @@ TEST_F(Win32BackendTest, ButtonIsOwnerDrawnAndCallsItsAction) {
   g_clicks = 0;
   SendMessageW(button, BM_CLICK, 0, 0);
   PROCESSMESSAGES();
+  EXPECT_EQ(g_clicks, 1);
+}
+
+TEST_F(Win32BackendTest, DrainDispatchesWhatIsPostedAndReturnsOnAnEmptyQueue) {
+  PROCESSMESSAGES();
+  g_clicks = 0;
+  PostMessageW(Control(4), BM_CLICK, 0, 0);
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+  PROCESSMESSAGES();
+  EXPECT_EQ(g_clicks, 1);
+  MSG left;
+  EXPECT_FALSE(PeekMessageW(&left, nullptr, 0, 0, PM_NOREMOVE | PM_QS_POSTMESSAGE));
+  for (int i = 0; i < 100; ++i) PROCESSMESSAGES();  // nothing waiting: returns at once
   EXPECT_EQ(g_clicks, 1);
 }
 

@@ -88,9 +88,4 @@ Status LogFile::Open(const std::string& path, Mode mode, std::unique_ptr<LogFile
   return Status::Ok();
 }
 
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 }  // namespace platform

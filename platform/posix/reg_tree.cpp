@@ -3,24 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text_rules.h"
+
 namespace platform {
-namespace {
 
-unsigned char Fold(char c) {
-  unsigned char byte = static_cast<unsigned char>(c);
-  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
-}  // namespace
-
-int CompareRegNames(std::string_view a, std::string_view b) {
-  std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    int difference = Fold(a[i]) - Fold(b[i]);
-    if (difference != 0) return difference;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
+int CompareRegNames(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b); }
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file.h"
+#include "platform/shared_file.h"
 
 namespace platform {
 

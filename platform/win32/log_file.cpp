@@ -84,8 +84,4 @@ Status LogFile::Open(const std::string& path, Mode mode, std::unique_ptr<LogFile
   return Status::Ok();
 }
 
-bool FileExists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace platform

@@ -18,8 +18,10 @@ mkdir -p "$ARTIFACTS"
 cp -r "$SAMPLES" "$WORK/samples"
 SAMPLES_COPY=$(realpath "$WORK/samples")
 launcher_pid=
+openbox_pid=
 cleanup() {
   [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -64,6 +66,43 @@ wait_exit() {
 
 window_position() {
   xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'
+}
+
+# start_openbox: starts the Openbox window manager, ended with the test.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  openbox_pid=$!
+  for i in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# client_geometry: "X Y W H" of the window's client area on the screen.
+client_geometry() {
+  xwininfo -id "$WINDOW" | awk -F: '
+    /Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+    /Width/ {w = $2} /Height/ {h = $2}
+    END {print x + 0, y + 0, w + 0, h + 0}'
+}
+
+# frame_extents: "LEFT RIGHT TOP BOTTOM" of the frame the window manager
+# drew around the window; "0 0 0 0" without one.
+frame_extents() {
+  extents=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  echo "${extents:-0 0 0 0}"
+}
+
+# count_colour SHOT X Y W H R G B: how many pixels of the rectangle are that colour.
+count_colour() {
+  pixels "$1" "$2" "$3" "$4" "$5" | awk -v c="$6 $7 $8" '$0 == c' | wc -l
+}
+
+# expect_no_background_around_picture SHOT X Y W H: the client area at X, Y,
+# W by H shows none of the window's white background in its right and bottom
+# strips, where the picture ends and no control stands.
+expect_no_background_around_picture() {
+  right=$(count_colour "$1" $(($2 + $4 - 12)) "$3" 12 "$5" 255 255 255)
+  bottom=$(count_colour "$1" "$2" $(($3 + $5 - 8)) "$4" 8 255 255 255)
+  expect_eq "no window background right of the picture" "$right" 0
+  expect_eq "no window background below the picture" "$bottom" 0
 }
 
 # screenshot NAME: the whole screen into ARTIFACTS/NAME.png; echoes the path.

@@ -7,10 +7,8 @@ set -u
 PROGRAM=$(realpath "$1") SAMPLES=$2 ARTIFACTS=$3
 . "$(dirname "$0")/fixture.sh"
 
-openbox --sm-disable >/dev/null 2>&1 &
-openbox_pid=$!
-trap 'xdotool keyup Escape 2>/dev/null; kill $openbox_pid 2>/dev/null; cleanup' EXIT
-for i in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+start_openbox
+trap 'xdotool keyup Escape 2>/dev/null; cleanup' EXIT
 
 start_launcher
 xdotool windowactivate --sync "$WINDOW"

@@ -28,6 +28,7 @@ X=262 Y=185  # the client area's origin: without a window manager there is no fr
 lbl1_colour() { dominant_colour "$shot" $((X + 48)) $((Y + 51)) 350 45; }
 drawn() { shot=$(screenshot launcher-1024x768) && [ "$(lbl1_colour)" = "210,210,0" ]; }
 wait_until 10 drawn
+expect_no_background_around_picture "$shot" $X $Y 499 398
 expect_eq "lbl1 background" "$(lbl1_colour)" "210,210,0"
 expect_eq "lbl2 background" "$(dominant_colour "$shot" $((X + 116)) $((Y + 117)) 213 37)" "236,233,216"
 dark=$(pixels "$shot" $((X + 80)) $((Y + 192)) 274 38 | awk '$1 < 100 && $2 < 100' | wc -l)

@@ -1,0 +1,111 @@
+// KV_OOP2 of a method whose call text runs an empty procedure, on an object
+// whose class has a parent that declares the method, in a store of 10,000
+// electrons and 1,000 resistances, against KV_CALLR of the method's address.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/ratio_main.h"
+#include "framework/circuit_verbs.h"
+#include "framework/classes.h"
+#include "framework/dotted_walk.h"
+#include "framework/matter_verbs.h"
+#include "framework/registry.h"
+#include "framework/servers.h"
+#include "framework/state.h"
+#include "runtime/error.h"
+#include "runtime/procedures.h"
+#include "runtime/variables.h"
+
+namespace {
+
+constexpr int kElectrons = 10000;
+constexpr int kResistances = 1000;
+constexpr int kElectronsPerSubshell = 20;
+constexpr int kResistancesPerBranch = 10;
+constexpr const char* kMethodAddress = "Circuits\\MOMC\\B\\M";
+
+rt::Value Empty(rt::Args) { return rt::Value(); }
+
+// Subshell `n` of atom DATA and shell L, with its electrons (the class's
+// attributes in the first two).
+void Subshell(int n, int electrons) {
+  kv::KV_NEWSUBSHELL("S" + std::to_string(n));
+  for (int e = 0; e < electrons; ++e) {
+    const rt::Value args[] = {"V" + std::to_string(e), 1, 0};
+    kv::KV_NEWVAR(rt::Args(args, 3));
+  }
+}
+
+// A branch of the circuit created last, with `names` registered for EMPTY().
+void Branch(const std::string& circuit, const std::string& branch,
+            const std::vector<std::string>& names) {
+  kv::KV_NEWBRANCH(branch);
+  for (const std::string& name : names) {
+    kv::KV_NRESIS(name);
+    kv::KV_NEWR("EMPTY()", "Circuits\\" + circuit + "\\" + branch + "\\" + name);
+  }
+}
+
+void Store() {
+  rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
+  rt::RegisterProcedure("EMPTY", Empty);
+  rt::ClearVariables();
+  kv::KV_ON();
+  kv::KV_NEWSERVER("Server1", "Slave", "000");
+  rt::Assign("KV_FLAG", 1);
+  rt::Assign("KV_FLAG2", 1);
+  rt::Assign("KV_FLAG3", 2);
+  kv::KV_NEWATOM("DATA");
+  kv::KV_NEWSHELL("L");
+  int electrons = 0;
+  for (int n = 1; electrons < kElectrons; ++n) {
+    Subshell(n, kElectronsPerSubshell);
+    electrons += kElectronsPerSubshell;
+  }
+  // The parent's methods and the child's, then branches up to 1,000
+  // resistances in all.
+  kv::KV_NEWCIRCUIT("MOMC");
+  Branch("MOMC", "B", {"INIT", "CLOSE", "M"});
+  kv::KV_NEWCIRCUIT("KIDC");
+  Branch("KIDC", "B", {"CONNECT", "SEND"});
+  int resistances = 5;
+  for (int c = 1; resistances < kResistances; ++c) {
+    const std::string circuit = "C" + std::to_string(c);
+    kv::KV_NEWCIRCUIT(circuit);
+    std::vector<std::string> names;
+    for (int r = 0; r < kResistancesPerBranch && resistances + r < kResistances; ++r) {
+      names.push_back("R" + std::to_string(r));
+    }
+    Branch(circuit, "B", names);
+    resistances += static_cast<int>(names.size());
+  }
+  kv::KV_NCLASS("MOM", rt::Value(), "DATA:L:S1", "MOMC\\B");
+  kv::KV_NCLASS("KID", "MOM", "DATA:L:S2", "KIDC\\B");
+  kv::KV_NOBJECT("OBJ", "KID");
+}
+
+void BM_Oop2(benchmark::State& state) {
+  Store();
+  const rt::Value text("OBJ.M()");
+  for (auto _ : state) {
+    rt::Value result = kv::KV_OOP2(text);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_Oop2);
+
+void BM_Callr(benchmark::State& state) {
+  Store();
+  const rt::Value address(kMethodAddress);
+  for (auto _ : state) {
+    rt::Value result = kv::KV_CALLR(address);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_Callr);
+
+}  // namespace
+
+ORB_BENCH_RATIO("oop2-vs-callr", "BM_Oop2", "BM_Callr");

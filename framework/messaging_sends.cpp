@@ -1,0 +1,218 @@
+#include "framework/messaging_sends.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "framework/layout.h"
+#include "framework/messaging_seams.h"
+#include "framework/name_match.h"
+#include "framework/registry.h"
+#include "framework/rows.h"
+#include "framework/server_level.h"
+#include "framework/state.h"
+#include "framework/subshell_lookup.h"
+#include "framework/table_watch.h"
+#include "runtime/compare.h"
+#include "runtime/error.h"
+
+namespace kv {
+namespace {
+
+// The channel's subshell is found among every server's rows, each name by
+// upper-cased prefix.
+constexpr SubshellRule kChannelSubshell{kAnyServer, kPrefixUpper, kPrefixUpper, kPrefixUpper,
+                                        NotFound::kEmpty};
+
+// Row numbers of KV_SERVERS are what server cells and KV_AS hold.
+rt::Value ServerNumber(size_t server) { return static_cast<double>(server); }
+
+void SetServerCell(size_t server, int cell, const rt::Value& value) {
+  StateVar(var::kServers).At(server).Set(cell, value);
+  NoteChanged(var::kServers);
+}
+
+// Calls `visit` with the row number of the server that each name of
+// `peers` reaches under `rule`, in list order. The list is held, so a visit
+// that puts another list into cell 24 does not change this walk; its length
+// is read at each step, so names appended to it are walked too.
+template <typename Visit>
+void ForEachTarget(const rt::Value peers, NameRule rule, Visit&& visit) {
+  if (rt::IsEmpty(peers)) return;
+  for (size_t entry = 1; entry <= peers.Len(); ++entry) {
+    const rt::Value peer = peers.At(entry);
+    const size_t target =
+        FindNamed(StateVar(var::kServers), server_row::kName, peer, rule, Pick::kFirst, kAnyServer);
+    if (target != 0) visit(target);
+  }
+}
+
+// The LAST veto of server `server` whose name begins with `name`,
+// upper-cased; 0 when none.
+size_t VetoOf(size_t server, const rt::Value& name) {
+  const rt::Value owner = ServerNumber(server);
+  return FindNamed(StateVar(var::kVetos), veto_row::kName, name, kPrefixUpper, Pick::kLast, &owner);
+}
+
+size_t ReceiveVetoOf(size_t server) {
+  const rt::Value name = StateVar(var::kServers).At(server).At(server_row::kReceiveVeto);
+  return VetoOf(server, name);
+}
+
+// "Circuits\" + circuit + "\" + branch + "\" + resistance, joined as the
+// run time's "+" joins: a name that is not a text raises the argument error,
+// and a text answer stands for the part joined so far.
+std::optional<std::string> HandlerAddress(const rt::Value& veto) {
+  std::string address = "Circuits";
+  for (int cell : {veto_row::kCircuitName, veto_row::kBranchName, veto_row::kResistanceName}) {
+    address += '\\';
+    const rt::Value& name = veto.At(cell);
+    if (name.is_text()) {
+      address += name.text();
+      continue;
+    }
+    const rt::Value answer = rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType,
+                                                          "Argument error", "+", {address, name}));
+    if (!answer.is_text()) return std::nullopt;
+    address = answer.text();
+  }
+  return address;
+}
+
+// Runs the handler of veto row `veto`; nothing for 0.
+void CallHandler(size_t veto) {
+  if (veto == 0) return;
+  const rt::Value row = StateVar(var::kVetos).At(veto);
+  if (const std::optional<std::string> address = HandlerAddress(row)) KV_CALLR(*address);
+}
+
+// Runs `step` with server `server` active, then makes the server that was
+// active before active again, whatever the step made active.
+template <typename Step>
+void AsServer(size_t server, Step&& step) {
+  const rt::Value noted = StateVar(var::kActiveServer);
+  StateVar(var::kActiveServer) = ServerNumber(server);
+  step();
+  StateVar(var::kActiveServer) = noted;
+}
+
+bool MaySend() { return KV_CONACC().logical(); }
+
+// Pass 1 of a veto or data send: each target learns the request and its
+// receive veto handler runs.
+void TellReceivers(int request_type, const rt::Value* veto) {
+  ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper, [&](size_t target) {
+    const size_t receive_veto = ReceiveVetoOf(target);
+    AsServer(target, [&] {
+      SetServerCell(target, server_row::kRequestType, request_type);
+      if (veto != nullptr) SetServerCell(target, server_row::kReceivedVeto, *veto);
+      CallHandler(receive_veto);
+    });
+  });
+}
+
+// Pass 2 of a data send for one target, which is active.
+void StoreDataBlock(size_t target, const rt::Value& data) {
+  const rt::Value owner = ServerNumber(target);
+  const rt::Value input = StateVar(var::kServers).At(target).At(server_row::kInputChannel);
+  const rt::Value channels = StateVar(var::kChannels);
+  const size_t channel =
+      FindNamed(channels, channel_row::kName, input, kPrefixUpper, Pick::kFirst, &owner);
+  if (channel == 0) return;
+  const rt::Value row = channels.At(channel);
+  const SubshellIds ids =
+      LookUpSubshell(row.At(channel_row::kAtomName), row.At(channel_row::kShellName),
+                     row.At(channel_row::kSubshellName), kChannelSubshell);
+  const rt::Value id = NextId(server_row::kElectronCounter);
+  NoteChanged(var::kServers);
+  AppendRow(var::kVars, {owner, ids.atom, ids.shell, ids.subshell, id, electron_row::kTypeDataBlock,
+                         "DATA_BLOCK", data});
+}
+
+}  // namespace
+
+rt::Value KV_SCC(const rt::Value& atom, const rt::Value& shell, const rt::Value& subshell,
+                 const rt::Value& variable) {
+  using namespace connection_row;
+  const rt::Value& connections = StateVar(var::kConnections);
+  const size_t found = FindRow(connections, Pick::kFirst, [&](const rt::Value& row) {
+    return NameMatches(row.At(kAtomName), atom, kPrefixUpper) &&
+           NameMatches(row.At(kShellName), shell, kPrefixUpper) &&
+           NameMatches(row.At(kSubshellName), subshell, kPrefixUpper) &&
+           NameMatches(row.At(kVariableName), variable, kPrefixUpper);
+  });
+  if (found == 0) return false;
+  Sysmem(sysmem::kSelectedConnection) = static_cast<double>(found);
+  return true;
+}
+
+rt::Value KV_CCONNECT() {
+  const rt::Value& connections = StateVar(var::kConnections);
+  const size_t selected = ToIndex(Sysmem(sysmem::kSelectedConnection));
+  if (selected == 0 || selected > connections.Len()) {
+    connections.At(selected);  // raises the bound error
+    return rt::Value();
+  }
+  const rt::Value peers = connections.At(selected).At(connection_row::kTargetServers);
+  Sysmem(sysmem::kPeerNames) = peers;
+  const rt::Value sender = ActiveServerRow();
+  if (!sender.is_array()) return rt::Value();
+  Sysmem(sysmem::kSourceServerName) = sender.At(server_row::kName);
+  Sysmem(sysmem::kSourceServerType) = sender.At(server_row::kType);
+  Sysmem(sysmem::kSourceServerEigenvalue) = sender.At(server_row::kEigenvalue);
+  if (OnServerLevelTwo()) {
+    if (const MessagingStep connect = Seams().connect) connect();
+    return rt::Value();
+  }
+  ForEachTarget(peers, kExactTrimmedUpper, [](size_t target) {
+    const size_t receive_veto = ReceiveVetoOf(target);
+    AsServer(target, [&] {
+      SetServerCell(target, server_row::kRequestType, server_row::kRequestConnect);
+      CallHandler(receive_veto);
+    });
+  });
+  return rt::Value();
+}
+
+rt::Value KV_CSV(const rt::Value& veto) {
+  if (!MaySend()) return false;
+  if (OnServerLevelTwo()) {
+    if (const LevelTwoSend send = Seams().veto) send(veto);
+    return rt::Value();
+  }
+  TellReceivers(server_row::kRequestVeto, &veto);
+  ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper, [&](size_t target) {
+    const size_t named_veto = VetoOf(target, veto);
+    AsServer(target, [&] { CallHandler(named_veto); });
+  });
+  return rt::Value();
+}
+
+rt::Value KV_CSD(const rt::Value& data) {
+  if (!MaySend()) return false;
+  if (OnServerLevelTwo()) {
+    if (const LevelTwoSend send = Seams().data) send(data);
+    return rt::Value();
+  }
+  TellReceivers(server_row::kRequestData, nullptr);
+  ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper,
+                [&](size_t target) { AsServer(target, [&] { StoreDataBlock(target, data); }); });
+  return rt::Value();
+}
+
+rt::Value KV_CDISCONNECT() {
+  if (OnServerLevelTwo()) {
+    if (const MessagingStep disconnect = Seams().disconnect) disconnect();
+    return rt::Value();
+  }
+  Sysmem(sysmem::kSelectedConnection) = 0;
+  Sysmem(sysmem::kPeerNames) = 0;
+  return rt::Value();
+}
+
+rt::Value KV_CONACC() {
+  if (OnServerLevelTwo()) return true;
+  return ActiveServerRow().At(server_row::kConnectionAccepted);
+}
+
+}  // namespace kv

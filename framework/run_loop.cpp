@@ -1,0 +1,366 @@
+#include "framework/run_loop.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "dbf/engine.h"
+#include "framework/idle.h"
+#include "framework/layout.h"
+#include "framework/message_poll.h"
+#include "framework/name_match.h"
+#include "framework/nets.h"
+#include "framework/owner_index.h"
+#include "framework/registry.h"
+#include "framework/state.h"
+#include "runtime/compare.h"
+#include "runtime/error.h"
+
+namespace kv {
+namespace {
+
+// The walks visit only the rows that may belong to what fires; the rows the
+// indexes pass over would do nothing but repeat the restart test of the row
+// before them, which gives the same answer while no code runs in between.
+OwnerIndex& BranchesOfCircuits() {
+  static OwnerIndex index(var::kBranches, 2);  // server, circuit id
+  return index;
+}
+
+OwnerIndex& ResistancesOfBranches() {
+  static OwnerIndex index(var::kRes, 3);  // server, circuit id, branch id
+  return index;
+}
+
+const rt::Value& ActiveServer() { return StateVar(var::kActiveServer); }
+
+// Stands for the server in an owner key whose server is put in later.
+const rt::Value* NoServer() {
+  static const rt::Value zero(0);
+  return &zero;
+}
+
+// The active server's row, or nullptr after the bound error when KV_AS
+// names no row of KV_SERVERS (code the loop ran may have set it so).
+const rt::Value* ActiveRow() {
+  const rt::Value& servers = StateVar(var::kServers);
+  const size_t active = ToIndex(ActiveServer());
+  if (active == 0 || active > servers.Len()) {
+    servers.At(active);  // raises the bound error
+    return nullptr;
+  }
+  return &servers.At(active);
+}
+
+// A shutdown test without a server's flag to read ends the loop, which
+// would otherwise test on for ever.
+bool ShutDown() {
+  const rt::Value* server = ActiveRow();
+  return server == nullptr || server->At(server_row::kShutdown).logical();
+}
+
+bool RestartRequested() {
+  const rt::Value* server = ActiveRow();
+  return server != nullptr && server->At(server_row::kRestart).logical();
+}
+
+// KV_DOEVENTS returns at once, running nothing, on an empty idle list.
+bool IdleListEmpty() {
+  const rt::Value& idle = StateVar(var::kIdle);
+  return idle.is_array() && idle.Len() == 0;
+}
+
+// The shutdown test and, when it passes, the restart test that follows it
+// with nothing run in between, reading the active server's row once.
+enum class Flag { kNone, kShutDown, kRestart };
+Flag ShutDownThenRestart() {
+  const rt::Value* server = ActiveRow();
+  if (server == nullptr || server->At(server_row::kShutdown).logical()) return Flag::kShutDown;
+  return server->At(server_row::kRestart).logical() ? Flag::kRestart : Flag::kNone;
+}
+
+bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
+
+bool SwitchedOn(const rt::Value& value) {
+  static const rt::Value kOn("ON");
+  return NameMatches(value, kOn, kPrefixTrimmedUpper);
+}
+
+// `text` + `name` as the run time adds them: a name that is not a text
+// raises the argument error, and the sum is then the hook's answer.
+rt::Value Plus(const rt::Value& text, const rt::Value& name) {
+  if (text.is_text() && name.is_text()) return text.text() + name.text();
+  return rt::RaiseError(
+      rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {text, name}));
+}
+
+// The cells of a circuit row that one visit works with.
+struct Circuit {
+  rt::Value id;
+  rt::Value name;
+  rt::Value companion;
+  bool has_companion;
+};
+
+// The cells of a branch row that one visit works with, and the start of
+// its resistances' addresses.
+struct Branch {
+  rt::Value id;
+  rt::Value name;
+  std::string address_prefix;  // "Circuits\c\b\", when both names are texts
+  bool prefix_built;
+};
+
+// The poll, with the user's work area noted in KV_SYSMEM while it runs and
+// selected again after it.
+void PollAroundUserWorkArea() {
+  dbf::Engine& engine = dbf::DefaultEngine();
+  const std::string alias = engine.Alias();
+  const uint32_t record = engine.RecordNumber();
+  Sysmem(sysmem::kInsidePoll) = true;
+  Sysmem(sysmem::kSavedAlias) = alias;
+  Sysmem(sysmem::kSavedRecord) = record;
+  KV_CVSER();
+  Sysmem(sysmem::kInsidePoll) = false;
+  Sysmem(sysmem::kSavedAlias) = "";
+  Sysmem(sysmem::kSavedRecord) = 0;
+  // A table the poll's handlers closed has no work area to go back to, and
+  // then no other table's record may be moved.
+  if (!alias.empty() && engine.SelectAlias(alias)) engine.GoTo(record);
+}
+
+// One call of KV_FIREON. Each step answers false when a shutdown test found
+// the flag set: the loop then returns at once.
+class Loop {
+ public:
+  explicit Loop(rt::Value start_resistance) : start_resistance_(std::move(start_resistance)) {}
+
+  void Run() {
+    while (Pass()) {
+    }
+  }
+
+ private:
+  bool Pass() {
+    KV_DOEVENTS();
+    PollAroundUserWorkArea();
+    return CircuitWalk() && !ShutDown();
+  }
+
+  bool CircuitWalk() {
+    for (size_t number = 1; number <= StateVar(var::kCircuits).Len(); ++number) {
+      const rt::Value& row = StateVar(var::kCircuits).At(number);
+      if (OfServer(row, &ActiveServer()) && !VisitCircuit(row)) return false;
+      if (RestartRequested()) {
+        ActiveServerRow().At(server_row::kRestart) = false;
+        number = 0;  // on with row 1
+      }
+    }
+    return true;
+  }
+
+  // REQUIRES: `row` belongs to the active server. It is read before any
+  // code runs, which may move the table's rows.
+  bool VisitCircuit(const rt::Value& row) {
+    const Circuit circuit{row.At(circuit_row::kCircuitId), row.At(circuit_row::kName),
+                          row.At(circuit_row::kCompanionAddress),
+                          IsSet(row.At(circuit_row::kCompanionAddress))};
+    const rt::Value switch_value = row.At(circuit_row::kSwitch);
+    Sysmem(sysmem::kFiringCircuit) = circuit.name;
+    Sysmem(sysmem::kFiringBranch) = "No branch";
+    Sysmem(sysmem::kFiringResistance) = "No resistance";
+    if (circuit.has_companion) KV_CALLR(circuit.companion);
+    if (ShutDown()) return false;
+    if (StateVar(var::kBranches).Len() > 0 && SwitchedOn(switch_value)) {
+      return BranchWalk(circuit);
+    }
+    return true;
+  }
+
+  bool BranchWalk(const Circuit& circuit) {
+    const rt::Value* const ids[] = {NoServer(), &circuit.id};
+    const std::optional<OwnerKey> ids_key = KeyOf(ids);
+    for (size_t number = 1; number <= StateVar(var::kBranches).Len(); ++number) {
+      const rt::Value& rows = StateVar(var::kBranches);
+      const rt::Value* const owner[] = {&ActiveServer(), &circuit.id};
+      const OwnerIndex::Candidate next =
+          BranchesOfCircuits().Next(rows, WithServer(ids_key, *owner[0]), number);
+      if (next.row != number) {
+        if (RestartRequested()) return true;
+        number = next.row - 1;
+        continue;
+      }
+      const rt::Value* server = ActiveRow();
+      const double direction = server ? server->At(server_row::kFireDirection).number() : 0;
+      const rt::Value& row = rows.At(number);
+      if ((next.owned || RowOwnedBy(row, owner)) && !VisitBranch(circuit, row, direction)) {
+        return false;
+      }
+      if (RestartRequested()) return true;
+    }
+    return true;
+  }
+
+  // REQUIRES: `row` belongs to the circuit; read before any code runs.
+  bool VisitBranch(const Circuit& circuit, const rt::Value& row, double direction) {
+    Branch branch{row.At(branch_row::kBranchId), row.At(branch_row::kName), "", false};
+    const rt::Value switch_value = row.At(branch_row::kSwitch);
+    if (circuit.name.is_text() && branch.name.is_text()) {
+      branch.address_prefix = "Circuits\\" + circuit.name.text() + "\\" + branch.name.text() + "\\";
+      branch.prefix_built = true;
+    }
+    Sysmem(sysmem::kFiringBranch) = branch.name;
+    if (StateVar(var::kRes).Len() == 0 || !SwitchedOn(switch_value)) return true;
+    if ((direction == 1 || direction == 3) && !Ascending(circuit, branch)) return false;
+    if (direction == 2 || direction == 3 || direction == 4) return Descending(circuit, branch);
+    return true;
+  }
+
+  bool Ascending(const Circuit& circuit, const Branch& branch) {
+    // True while the flags read by the last tests still hold: nothing, not
+    // even an error, has run since.
+    bool flags_fresh = false;
+    const std::optional<OwnerKey> ids_key = IdsKey(circuit, branch);
+    for (size_t number = 1;; ++number) {
+      const rt::Value& rows = StateVar(var::kRes);
+      if (number > rows.Len()) break;
+      const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
+      const OwnerIndex::Candidate next =
+          ResistancesOfBranches().Next(rows, WithServer(ids_key, *owner[0]), number);
+      if (next.row != number) {
+        if (RestartRequested()) return true;
+        number = next.row - 1;
+        continue;
+      }
+      const rt::Value& row = rows.At(number);
+      if (!next.owned) flags_fresh = false;  // the test may raise errors
+      if (next.owned || RowOwnedBy(row, owner)) {
+        const Flag flag = FireAscending(circuit, branch, row, flags_fresh);
+        if (flag == Flag::kShutDown) return false;
+        if (flag == Flag::kRestart) return true;
+        flags_fresh = true;
+      } else if (RestartRequested()) {
+        return true;
+      }
+    }
+    return true;
+  }
+
+  // Fires one resistance and answers the shutdown and restart tests after
+  // it. A test that would read what the test before it read, nothing having
+  // run in between, is left out: the first when `flags_fresh` and the names
+  // are texts, those after a companion that is not set, and the one before
+  // an empty idle list, which runs nothing.
+  Flag FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
+                     bool flags_fresh) {
+    TakeResistance(circuit, branch, row);
+    if (!(flags_fresh && names_are_texts_) && ShutDown()) return Flag::kShutDown;
+    if (circuit.has_companion) {
+      KV_CALLR(circuit.companion);
+      if (ShutDown()) return Flag::kShutDown;
+    }
+    RunResistance();
+    if (circuit.has_companion) {
+      if (ShutDown()) return Flag::kShutDown;
+      KV_CALLR(circuit.companion);
+    }
+    if (!IdleListEmpty()) {
+      if (ShutDown()) return Flag::kShutDown;
+      KV_DOEVENTS();
+    }
+    return ShutDownThenRestart();
+  }
+
+  bool Descending(const Circuit& circuit, const Branch& branch) {
+    const std::optional<OwnerKey> ids_key = IdsKey(circuit, branch);
+    for (size_t number = StateVar(var::kRes).Len(); number >= 1; --number) {
+      const rt::Value& rows = StateVar(var::kRes);
+      const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
+      // A row past the end (code run meanwhile replaced the table) is read
+      // as the walk reads it, and raises the bound error.
+      OwnerIndex::Candidate previous{number, false};
+      if (number <= rows.Len()) {
+        previous = ResistancesOfBranches().Previous(rows, WithServer(ids_key, *owner[0]), number);
+        if (previous.row != number) {
+          if (RestartRequested() || previous.row == 0) return true;
+          number = previous.row + 1;
+          continue;
+        }
+      }
+      const rt::Value& row = rows.At(number);
+      if (previous.owned || RowOwnedBy(row, owner)) {
+        FireDescending(circuit, branch, row);
+        const Flag flag = ShutDownThenRestart();
+        if (flag == Flag::kShutDown) return false;
+        if (flag == Flag::kRestart) return true;
+      } else if (RestartRequested()) {
+        return true;
+      }
+    }
+    return true;
+  }
+
+  // Up to the idle list; the shutdown test after it is the caller's.
+  void FireDescending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+    TakeResistance(circuit, branch, row);
+    if (IsSet(start_resistance_)) KV_CALLR(start_resistance_);
+    RunResistance();
+    if (circuit.has_companion) KV_CALLR(circuit.companion);
+    if (!IdleListEmpty()) KV_DOEVENTS();
+  }
+
+  // The key of a resistance's owner but its server, read at every row.
+  static std::optional<OwnerKey> IdsKey(const Circuit& circuit, const Branch& branch) {
+    const rt::Value* const ids[] = {NoServer(), &circuit.id, &branch.id};
+    return KeyOf(ids);
+  }
+
+  // Puts the name of the resistance `row` in KV_SYSMEM cell 22 and makes
+  // its address, "Circuits\" + circuit + "\" + branch + "\" + resistance,
+  // the names as stored: in address_ when they are texts, else as the run
+  // time adds values, raising its argument error, in odd_address_.
+  void TakeResistance(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+    const rt::Value& name = row.At(resistance_row::kName);
+    Sysmem(sysmem::kFiringResistance) = name;
+    names_are_texts_ = branch.prefix_built && name.is_text();
+    if (names_are_texts_) {
+      address_.assign(branch.address_prefix);
+      address_ += name.text();
+      return;
+    }
+    rt::Value address = Plus("Circuits\\", circuit.name);
+    address = Plus(address, "\\");
+    address = Plus(address, branch.name);
+    address = Plus(address, "\\");
+    odd_address_ = Plus(address, name);
+  }
+
+  void RunResistance() {
+    if (names_are_texts_) {
+      CallAddress(address_);
+    } else {
+      KV_CALLR(odd_address_);
+    }
+  }
+
+  const rt::Value start_resistance_;
+  // The resistance being fired: its address, reused from one to the next.
+  bool names_are_texts_ = false;
+  std::string address_;
+  rt::Value odd_address_;
+};
+
+}  // namespace
+
+rt::Value KV_FIREON() {
+  const rt::Value* server = ActiveRow();
+  if (server == nullptr) return rt::Value();
+  const rt::Value start_resistance = server->At(server_row::kStartResistance);
+  if (IsSet(start_resistance)) KV_CALLR(start_resistance);
+  if (!KV_SYSWORK().logical()) return rt::Value();
+  if (StateVar(var::kCircuits).Len() == 0) return rt::Value();
+  Loop(start_resistance).Run();
+  return rt::Value();
+}
+
+}  // namespace kv

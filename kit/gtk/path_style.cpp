@@ -1,0 +1,7 @@
+#include "kit/file_path.h"
+
+namespace kit {
+
+PathStyle NativePathStyle() { return PathStyle::kPosix; }
+
+}  // namespace kit
