@@ -9,7 +9,16 @@ set -eu
 cd "$(dirname "$0")"
 
 quick=no
-[ "${1:-}" = "--quick" ] && quick=yes
+for argument in "$@"; do
+  case $argument in
+    --quick) quick=yes ;;
+    *)
+      echo "test.sh: unknown argument \"$argument\"" >&2
+      echo "usage: ./test.sh [--quick]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 tools/deps test
 

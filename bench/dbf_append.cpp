@@ -9,21 +9,28 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench/ratio_main.h"
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "runtime/error.h"
 
 namespace {
 
-constexpr int kIterations = 100'000;
+// Appends per repetition: the same for both, so both write tables of the
+// same sizes; each repetition starts from an empty table.
+constexpr int kIterations = 10'000;
 const char* const kFields[] = {"OP_CODE", "KV_R1", "KV_R2", "KV_R3", "KV_R4", "KV_R5"};
 
+// A folder for the run's tables, removed when the program ends.
+const platform::testing::ScratchFolder& Folder() {
+  static const platform::testing::ScratchFolder folder;
+  return folder;
+}
+
 std::string FreshTable(const char* name) {
-  std::string path = (std::filesystem::temp_directory_path() / name).string();
   std::string bytes = dbf::testing::TableBytes({{"OP_CODE", 'C', 1},
                                                 {"KV_R1", 'C', 20},
                                                 {"KV_R2", 'C', 20},
@@ -31,8 +38,7 @@ std::string FreshTable(const char* name) {
                                                 {"KV_R4", 'C', 20},
                                                 {"KV_R5", 'C', 5}},
                                                {});
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return path;
+  return Folder().Write(name, bytes);
 }
 
 void BM_EngineAppend(benchmark::State& state) {

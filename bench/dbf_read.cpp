@@ -5,14 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/ratio_main.h"
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
+#include "platform/testing/scratch_folder.h"
 #include "runtime/error.h"
 
 namespace {
@@ -20,9 +19,10 @@ namespace {
 constexpr int kRecords = 100'000;
 constexpr int kFields = 5;
 
+// The table, in a folder removed when the program ends.
 const std::string& TablePath() {
+  static const platform::testing::ScratchFolder folder;
   static const std::string path = [] {
-    std::string file = (std::filesystem::temp_directory_path() / "orb-bench-read.dbf").string();
     std::vector<dbf::testing::FieldSpec> fields;
     for (int i = 0; i < kFields; ++i) fields.push_back({std::string(1, static_cast<char>('A' + i)), 'C', 20});
     std::vector<std::string> records;
@@ -39,9 +39,7 @@ const std::string& TablePath() {
       }
       records.push_back(record);
     }
-    std::string bytes = dbf::testing::TableBytes(fields, records);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
+    return folder.Write("read.dbf", dbf::testing::TableBytes(fields, records));
   }();
   return path;
 }

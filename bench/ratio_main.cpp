@@ -10,6 +10,15 @@
 namespace orb::bench {
 namespace {
 
+// Flags given before the command line's own, which override them. A
+// repetition is short so that many fit in a run: the more there are, the
+// likelier one of them falls in a quiet moment of the machine.
+const char* const kDefaultFlags[] = {
+    "--benchmark_repetitions=20",
+    "--benchmark_min_time=0.05",
+    "--benchmark_enable_random_interleaving=true",
+};
+
 struct Ratio {
   std::string name, ours, peer;
 };
@@ -19,26 +28,38 @@ std::vector<Ratio>& Ratios() {
   return ratios;
 }
 
-// Prints the usual table and keeps each benchmark's time per iteration.
-class CollectingReporter : public benchmark::ConsoleReporter {
+using Run = benchmark::BenchmarkReporter::Run;
+
+// Prints the table with each benchmark's aggregates and its fastest
+// repetition in place of every repetition, and keeps the fastest.
+class FastestRepetitionReporter : public benchmark::ConsoleReporter {
  public:
   // No colours: their escape codes would run into the "ratio" lines.
-  CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+  FastestRepetitionReporter() : ConsoleReporter(OO_Tabular) {}
 
+  // Called once with a benchmark's repetitions, then once with their
+  // aggregates (when there is more than one repetition).
   void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) Keep(run);
+      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1 || run.error_occurred) {
+        shown.push_back(run);
       }
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!runs.empty() && runs.front().run_type == Run::RT_Aggregate) {
+      auto fastest = fastest_.find(runs.front().run_name.str());
+      if (fastest != fastest_.end()) shown.push_back(AsMinimum(fastest->second));
+    }
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 
-  // The time of the benchmark whose name is `name` or begins with `name/`.
+  // The fastest repetition's real time per iteration of the benchmark whose
+  // name is `name` or begins with `name/`.
   bool Find(const std::string& name, double* time) const {
-    for (const auto& [run_name, run_time] : times_) {
+    for (const auto& [run_name, run] : fastest_) {
       if (run_name == name || run_name.rfind(name + "/", 0) == 0) {
-        *time = run_time;
+        *time = run.GetAdjustedRealTime();
         return true;
       }
     }
@@ -46,7 +67,22 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_;
+  void Keep(const Run& run) {
+    auto [kept, fresh] = fastest_.try_emplace(run.run_name.str(), run);
+    if (!fresh && run.GetAdjustedRealTime() < kept->second.GetAdjustedRealTime()) {
+      kept->second = run;
+    }
+  }
+
+  // The repetition as a row "NAME_min" beside the library's aggregates.
+  static Run AsMinimum(Run run) {
+    run.run_type = Run::RT_Aggregate;
+    run.aggregate_name = "min";
+    run.aggregate_unit = benchmark::kTime;
+    return run;
+  }
+
+  std::map<std::string, Run> fastest_;
 };
 
 }  // namespace
@@ -59,9 +95,13 @@ bool AddRatio(const char* name, const char* ours, const char* peer) {
 }  // namespace orb::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  orb::bench::CollectingReporter reporter;
+  std::vector<char*> args(argv, argv + 1);
+  for (const char* flag : orb::bench::kDefaultFlags) args.push_back(const_cast<char*>(flag));
+  args.insert(args.end(), argv + 1, argv + argc + 1);  // with argv's closing null
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  orb::bench::FastestRepetitionReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   int status = 0;
   for (const auto& ratio : orb::bench::Ratios()) {
@@ -72,7 +112,7 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    std::printf("ratio %s %.3f\n", ratio.name.c_str(), ours / peer);
+    std::printf("ratio %s %.4g\n", ratio.name.c_str(), ours / peer);
   }
   benchmark::Shutdown();
   return status;

@@ -4,9 +4,15 @@
 //
 //   ORB_BENCH_RATIO("eval-vs-lua-preloaded", "BM_Eval", "BM_LuaPreloaded");
 //
-// and links orb_bench_main. After Google Benchmark's table, every comparison
-// prints one line "ratio NAME VALUE": the first benchmark's real time per
-// iteration over the second's, both measured in the same run.
+// and links orb_bench_main. Every benchmark runs in repetitions (20 of at
+// least 0.05 s each, unless a benchmark or the command line sets its own),
+// shuffled among the repetitions of the program's other benchmarks, so that
+// ours and the peer are measured over the same stretch of time. The table
+// shows each benchmark's mean, median, spread and its fastest repetition
+// ("_min"); after it, every comparison prints one line "ratio NAME VALUE":
+// the fastest repetition of the first benchmark over the fastest of the
+// second, in real time per iteration. The fastest repetition is the one the
+// rest of the machine slowed least, so the ratio moves little between runs.
 #ifndef ORBENTA_BENCH_RATIO_MAIN_H_
 #define ORBENTA_BENCH_RATIO_MAIN_H_
 

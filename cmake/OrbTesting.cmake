@@ -2,11 +2,17 @@
 #
 #   orb_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [NATIVE_ONLY])
 #       A GoogleTest executable, one ctest entry. In the Windows build it runs
-#       under 32-bit Wine (label "wine"); NATIVE_ONLY leaves it out there (for
+#       under Wine (an orb_wine_test); NATIVE_ONLY leaves it out there (for
 #       tests that need POSIX tools).
-#   orb_gui_test(NAME COMMAND ... [SCREEN WxHxD] [LABELS ...] [DEPENDS target...])
+#   orb_gui_test(NAME COMMAND ... [SCREEN WxHxD] [LABELS ...])
 #       A command run under its own Xvfb server (label "gui"); in the Windows
-#       build it also gets the Wine prefix (label "wine").
+#       build the command is a Windows program, run under Wine.
+#   orb_wine_test(NAME COMMAND ... [SCREEN WxHxD] [TIMEOUT seconds] [LABELS ...])
+#       Windows builds only: a command that runs Windows programs in the test
+#       run's Wine prefix (label "wine"). ${ORB_WINE_RUN} runs one; a script
+#       can be given it as arguments, or use WINE_ARCH and WINE_PREFIX from
+#       its environment with cmake/wine-env. With SCREEN the command gets an
+#       Xvfb server of its own (label "gui").
 #   orb_fuzz_target(NAME SOURCES ... [DEPS ...] [SECONDS n] [CORPUS dir...] [MAX_LEN bytes])
 #       A libFuzzer target (ORB_FUZZ builds only), run by ctest for a fixed time
 #       (label "fuzz") from the seeds in the CORPUS folders, with inputs up to
@@ -26,13 +32,6 @@ else()
 endif()
 
 if(WIN32)
-  # Wine keeps one server and one desktop per prefix, bound to the display of
-  # the program that started them: two Wine tests at once, one of them
-  # without a display, can leave the other unable to make windows. So every
-  # Wine test takes the resource lock "wine" and starts through wine-fresh,
-  # which ends the server a previous test left. Tests added by hand do both:
-  # RESOURCE_LOCK wine, and ${ORB_WINE_FRESH} before their command.
-  #
   # One throwaway prefix (32- or 64-bit, as the build) per test run, made by the first test and
   # shut down by the last.
   set(ORB_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -55,9 +54,7 @@ function(orb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock orb_warnings)
   if(WIN32)
-    add_test(NAME ${name} COMMAND ${ORB_WINE_FRESH} ${ORB_WINE_RUN} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS "wine;${ARG_LABELS}" FIXTURES_REQUIRED wine
-      RESOURCE_LOCK wine)
+    orb_wine_test(${name} COMMAND ${ORB_WINE_RUN} $<TARGET_FILE:${name}> LABELS ${ARG_LABELS})
   else()
     add_test(NAME ${name} COMMAND ${name})
     if(ARG_LABELS)
@@ -66,21 +63,51 @@ function(orb_test name)
   endif()
 endfunction()
 
+# Screen tests run one at a time (the resource lock "xvfb"), though they
+# share nothing: each has an Xvfb server of its own (xvfb-run -a moves on to
+# a free display number when two start at once) and folders of its own, and
+# they pass side by side. Each waits, with time limits, for what a user would
+# see (a window, the first paint, a tooltip after the hover delay, a process
+# ending) while a GTK program, Xvfb and ImageMagick's screen reads share the
+# CPU: one at a time, no other test's drawing stretches those waits on the
+# two cores of the CI machine. All of them take about 20 s in a row.
 function(orb_gui_test name)
-  cmake_parse_arguments(ARG "" "SCREEN" "COMMAND;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCREEN" "COMMAND;LABELS" ${ARGN})
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1024x768x24)
   endif()
-  set(labels gui ${ARG_LABELS})
-  set(command ${ORB_CMAKE_DIR}/xvfb-run-test ${ARG_SCREEN})
   if(WIN32)
-    list(APPEND command ${ORB_WINE_FRESH} ${ORB_WINE_RUN})
-    list(APPEND labels wine)
+    orb_wine_test(${name} SCREEN ${ARG_SCREEN} COMMAND ${ORB_WINE_RUN} ${ARG_COMMAND}
+      LABELS ${ARG_LABELS})
+    return()
   endif()
-  add_test(NAME ${name} COMMAND ${command} ${ARG_COMMAND})
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK xvfb)
-  if(WIN32)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK "xvfb;wine")
+  add_test(NAME ${name} COMMAND ${ORB_CMAKE_DIR}/xvfb-run-test ${ARG_SCREEN} ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "gui;${ARG_LABELS}" RESOURCE_LOCK xvfb)
+endfunction()
+
+# Wine keeps one server and one desktop per prefix, bound to the display of
+# the program that started them: two Wine tests at once, one of them without
+# a display, can leave the other unable to make windows. So Wine tests run
+# one at a time (the resource lock "wine"), each through wine-fresh, which
+# ends the server a previous test left.
+function(orb_wine_test name)
+  cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  if(NOT WIN32)
+    message(FATAL_ERROR "orb_wine_test(${name}): Wine tests belong to the Windows build")
+  endif()
+  set(command ${ORB_WINE_FRESH} ${ARG_COMMAND})
+  set(labels wine ${ARG_LABELS})
+  set(locks wine)
+  if(ARG_SCREEN)
+    set(command ${ORB_CMAKE_DIR}/xvfb-run-test ${ARG_SCREEN} ${command})
+    list(APPEND labels gui)
+    list(APPEND locks xvfb)
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK "${locks}"
+    FIXTURES_REQUIRED wine ENVIRONMENT "WINE_ARCH=${ORB_WINEARCH};WINE_PREFIX=${ORB_WINEPREFIX}")
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
 endfunction()
 

@@ -15,7 +15,7 @@
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
 #include "platform/testing/scratch_folder.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace dbf {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "dbf/errors.h"
 #include "dbf/testing/table_bytes.h"
-#include "platform/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/clock.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace dbf {
 namespace {

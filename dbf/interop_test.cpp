@@ -9,7 +9,7 @@
 #include "dbf/engine.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/clock.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace dbf {
 namespace {

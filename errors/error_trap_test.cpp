@@ -5,8 +5,8 @@
 
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
-#include "errors/log_test_fixture.h"
 #include "errors/step_map.h"
+#include "errors/testing/log_test_fixture.h"
 #include "kit/file_path.h"
 #include "kit/kit.h"
 #include "runtime/call_levels.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "errors/log_test_fixture.h"
+#include "errors/testing/log_test_fixture.h"
 #include "kit/file_path.h"
 
 namespace errors {

@@ -1,7 +1,7 @@
 // The kit's usage-error routine, writing through this module by name.
 #include <gtest/gtest.h>
 
-#include "errors/log_test_fixture.h"
+#include "errors/testing/log_test_fixture.h"
 #include "kit/kit.h"
 #include "runtime/call_levels.h"
 

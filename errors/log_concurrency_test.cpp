@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "errors/html_log.h"
-#include "errors/log_test_fixture.h"
+#include "errors/testing/log_test_fixture.h"
 
 namespace errors {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "errors/error_trap.h"
-#include "errors/log_test_fixture.h"
+#include "errors/testing/log_test_fixture.h"
 
 namespace errors {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace errors {

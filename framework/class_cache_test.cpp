@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/class_fixture.h"
 #include "framework/layout.h"
 #include "framework/name_match.h"
 #include "framework/rows.h"
 #include "framework/table_watch.h"
+#include "framework/testing/class_fixture.h"
 
 namespace kv {
 namespace {

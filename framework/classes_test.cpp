@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/class_fixture.h"
 #include "framework/layout.h"
+#include "framework/testing/class_fixture.h"
 
 namespace kv {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/class_fixture.h"
 #include "framework/layout.h"
 #include "framework/table_watch.h"
+#include "framework/testing/class_fixture.h"
 
 namespace kv {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/store_fixture.h"
 #include "framework/table_watch.h"
+#include "framework/testing/store_fixture.h"
 #include "runtime/variables.h"
 
 namespace kv {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "framework/fire_script.h"
+#include "framework/testing/fire_script.h"
 #include "framework/layout.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 
 namespace kv {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/layout.h"
-#include "framework/store_fixture.h"
+#include "framework/testing/store_fixture.h"
 #include "runtime/variables.h"
 
 namespace kv {

@@ -9,8 +9,8 @@
 #include "framework/layout.h"
 #include "framework/registry.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/procedures.h"
 
 namespace kv {

@@ -12,8 +12,8 @@
 #include "framework/procedures.h"
 #include "framework/registry.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/compare.h"
 #include "runtime/evaluator.h"
 

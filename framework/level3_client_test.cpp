@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/layout.h"
-#include "framework/level3_fixture.h"
+#include "framework/testing/level3_fixture.h"
 #include "framework/registry.h"
 #include "runtime/variables.h"
 

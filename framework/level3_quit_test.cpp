@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/child_run.h"
-#include "framework/level3_fixture.h"
+#include "framework/testing/child_run.h"
+#include "framework/testing/level3_fixture.h"
 
 namespace kv {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/level3_fixture.h"
+#include "framework/testing/level3_fixture.h"
 
 namespace kv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/layout.h"
-#include "framework/store_fixture.h"
+#include "framework/testing/store_fixture.h"
 #include "runtime/variables.h"
 
 namespace kv {

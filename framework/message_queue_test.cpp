@@ -7,7 +7,7 @@
 
 #include "dbf/engine.h"
 #include "framework/layout.h"
-#include "framework/queue_fixture.h"
+#include "framework/testing/queue_fixture.h"
 #include "framework/queue_records.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/file_operations.h"

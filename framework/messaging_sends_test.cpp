@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/messaging_fixture.h"
+#include "framework/testing/messaging_fixture.h"
 #include "runtime/error.h"
 
 namespace kv {

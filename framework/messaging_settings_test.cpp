@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/messaging_fixture.h"
 #include "framework/messaging_seams.h"
+#include "framework/testing/messaging_fixture.h"
 #include "runtime/error.h"
 #include "runtime/variables.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace kv {
 namespace {

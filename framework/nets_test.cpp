@@ -7,8 +7,8 @@
 
 #include "framework/layout.h"
 #include "framework/table_watch.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 
 namespace kv {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 #include "runtime/variables.h"
 
 namespace kv {

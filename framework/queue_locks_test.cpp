@@ -13,7 +13,7 @@
 
 #include "dbf/engine.h"
 #include "framework/layout.h"
-#include "framework/queue_fixture.h"
+#include "framework/testing/queue_fixture.h"
 #include "runtime/procedures.h"
 
 namespace kv {

@@ -9,8 +9,8 @@
 
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
-#include "framework/child_run.h"
-#include "framework/class_fixture.h"
+#include "framework/testing/child_run.h"
+#include "framework/testing/class_fixture.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/console.h"
 

@@ -8,8 +8,8 @@
 
 #include "framework/layout.h"
 #include "framework/state.h"
-#include "framework/store_fixture.h"
-#include "runtime/test_hook.h"
+#include "framework/testing/store_fixture.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace kv {

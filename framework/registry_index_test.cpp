@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/layout.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace kv {
 namespace {

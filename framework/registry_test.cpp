@@ -7,8 +7,8 @@
 
 #include "framework/layout.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/call_levels.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"

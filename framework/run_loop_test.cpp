@@ -9,11 +9,11 @@
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
 #include "framework/fire_controls.h"
-#include "framework/fire_script.h"
+#include "framework/testing/fire_script.h"
 #include "framework/layout.h"
 #include "framework/message_poll.h"
 #include "framework/registry.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/variables.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/fire_script.h"
+#include "framework/testing/fire_script.h"
 #include "framework/idle.h"
 #include "framework/layout.h"
 #include "framework/message_poll.h"
@@ -18,8 +18,8 @@
 #include "framework/registry.h"
 #include "framework/run_loop.h"
 #include "framework/state.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/compare.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/layout.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 
 namespace kv {
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/counters.h"
 #include "framework/layout.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 #include "runtime/compare.h"
 
 namespace kv {

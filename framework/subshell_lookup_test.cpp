@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/layout.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 
 namespace kv {
 namespace {

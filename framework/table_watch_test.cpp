@@ -4,7 +4,7 @@
 
 #include "framework/layout.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 
 namespace kv {
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/link_verbs.h"
 #include "framework/matter_verbs.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 #include "framework/vessel_verbs.h"
 
 namespace kv {

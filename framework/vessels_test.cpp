@@ -8,7 +8,7 @@
 
 #include "framework/cursors.h"
 #include "framework/layout.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 
 namespace kv {
 namespace {

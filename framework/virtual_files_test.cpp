@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/store_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/store_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/call_levels.h"
 #include "runtime/evaluator.h"
 #include "runtime/variables.h"

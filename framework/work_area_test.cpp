@@ -7,7 +7,7 @@
 #include "framework/layout.h"
 #include "framework/registry.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 #include "platform/testing/scratch_folder.h"
 
 namespace kv {

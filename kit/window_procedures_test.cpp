@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "kit/events.h"
 #include "kit/headless/recording_backend.h"
 #include "kit/kit.h"
+#include "platform/testing/scratch_folder.h"
 #include "runtime/procedures.h"
 
 namespace kit {
@@ -185,14 +184,12 @@ TEST_F(WindowsTest, ExecuteHandsEverythingToTheShellAndReturnsItsResult) {
 }
 
 TEST_F(WindowsTest, ReleaseFreesEverythingClosesTablesAndEndsWithZero) {
-  const std::filesystem::path table = std::filesystem::temp_directory_path() / "orb-kit-release.dbf";
-  {
-    std::ofstream out(table, std::ios::binary);
-    out << dbf::testing::TableBytes({{"KV_F1", 'C', 8}}, {"SERVER1"});
-  }
+  const platform::testing::ScratchFolder folder;
+  const std::string table =
+      folder.Write("KV1.DBF", dbf::testing::TableBytes({{"KV_F1", 'C', 8}}, {"SERVER1"}));
   dbf::Engine& engine = dbf::DefaultEngine();
   engine.Select(1);
-  ASSERT_TRUE(engine.OpenShared(table.string()));
+  ASSERT_TRUE(engine.OpenShared(table));
 
   DEFINEWINDOW(Window());
   DEFINEOWNERBUTTON(Button("btn1"));
@@ -214,7 +211,6 @@ TEST_F(WindowsTest, ReleaseFreesEverythingClosesTablesAndEndsWithZero) {
                               {"Exit", {"0"}},
                           }));
   EXPECT_EQ(engine.table(), nullptr);
-  std::filesystem::remove(table);
 }
 
 TEST_F(WindowsTest, CloseRequestIsIgnoredWhileEscapeIsHeldAndOtherwiseEndsWithZero) {

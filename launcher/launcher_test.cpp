@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,9 +23,10 @@
 #include "launcher/procedures.h"
 #include "launcher/startup.h"
 #include "launcher/texts.h"
+#include "platform/testing/scratch_folder.h"
 #include "runtime/error.h"
 #include "runtime/procedures.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace launcher {
@@ -75,21 +75,13 @@ class Kit : public kit::headless::RecordingBackend {
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        std::filesystem::temp_directory_path() / (std::string("orb-launcher-") + test->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     rt::ClearVariables();
     rt::ClearProcedures();
     kit::GetState() = kit::State{};
-    kit_.set_exe_file_name((folder_ / "orbenta").string());
+    kit_.set_exe_file_name(folder_.File("orbenta"));
   }
 
-  void TearDown() override {
-    rt::SetErrorHook(nullptr);
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { rt::SetErrorHook(nullptr); }
 
   // Runs the program until its message loop has played the script; the
   // exit code when the process ended inside it, else -1.
@@ -107,7 +99,7 @@ class LauncherTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path folder_;
+  platform::testing::ScratchFolder folder_;
   Kit kit_;
 };
 

@@ -1,12 +1,12 @@
 #include "platform/message_box.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
+
+#include "platform/testing/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -14,7 +14,8 @@ namespace {
 // Boxes are counted per process, so the scripted answers are checked in one
 // test, in order.
 TEST(MessageBoxTest, ScriptedAnswersInTurnAndEveryBoxLogged) {
-  const std::string log = "/tmp/orb-boxes-" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string log = scratch.File("boxes");
   setenv("ORB_MESSAGE_BOX_LOG", log.c_str(), 1);
   setenv("ORB_MESSAGE_BOX_ANSWERS", "6,1", 1);
   EXPECT_EQ(ShowMessageBox("Sure?", "Caption", kMbYesNo | kMbIconExclamation), kIdYes);
@@ -31,7 +32,6 @@ TEST(MessageBoxTest, ScriptedAnswersInTurnAndEveryBoxLogged) {
   std::ifstream in(log);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
             "0x34\tCaption\tSure?\n0x0\t\tDone.\n0x4\tCaption\tAgain?\n0x4\tCaption\tSure?\n");
-  std::remove(log.c_str());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "platform/testing/scratch_folder.h"
 
 namespace platform {

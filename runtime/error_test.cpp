@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace rt {
 namespace {

@@ -7,7 +7,7 @@
 #include "runtime/call_levels.h"
 #include "runtime/compare.h"
 #include "runtime/procedures.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace rt {

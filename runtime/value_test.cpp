@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace rt {
 namespace {

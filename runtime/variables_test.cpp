@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/call_levels.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 
 namespace rt {
 namespace {

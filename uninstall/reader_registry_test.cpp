@@ -6,7 +6,7 @@
 
 #include "uninstall/registry_cleanup.h"
 #include "uninstall/registry_context.h"
-#include "uninstall/registry_test_support.h"
+#include "uninstall/testing/registry_test_support.h"
 
 namespace uninstall {
 namespace {

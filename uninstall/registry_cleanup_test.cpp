@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "uninstall/registry_context.h"
-#include "uninstall/registry_test_support.h"
+#include "uninstall/testing/registry_test_support.h"
 
 namespace uninstall {
 namespace {

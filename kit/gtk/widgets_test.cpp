@@ -22,6 +22,7 @@
 #include "kit/gtk/outer_size.h"
 #include "kit/gtk/owner_button.h"
 #include "kit/gtk/picture.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace kit::gtk {
 namespace {
@@ -154,7 +155,8 @@ TEST_F(GtkPiecesTest, StretchedPictureHasExactlyTheAskedSizeOverTheFace) {
   g_object_unref(picture);
 
   // A transparent picture leaves the face showing.
-  const std::string clear = testing::TempDir() + "/clear.png";
+  const platform::testing::ScratchFolder folder;
+  const std::string clear = folder.File("clear.png");
   GdkPixbuf* transparent = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 4, 4);
   gdk_pixbuf_fill(transparent, 0);
   ASSERT_TRUE(gdk_pixbuf_save(transparent, clear.c_str(), "png", nullptr, nullptr));
@@ -305,8 +307,8 @@ TEST_F(GtkPiecesTest, EscapeIsHeldFromPressToReleaseOrFocusLoss) {
 
 TEST_F(GtkPiecesTest, OpenFileStartsAProgramInTheCurrentFolderWithItsParameters) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(testing::TempDir()) / "open-file";
-  fs::remove_all(folder);
+  const platform::testing::ScratchFolder scratch;
+  const fs::path folder = scratch.path();
   fs::create_directories(folder / "bin");
   const fs::path program = folder / "bin" / "program";
   std::ofstream(program) << "#!/bin/sh\n{ pwd; echo \"$@\"; } > part && mv part started\n";

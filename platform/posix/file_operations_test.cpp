@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/scratch_folder.h"
+
 namespace platform {
 namespace {
 
@@ -19,13 +21,6 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orb-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   std::string Write(const std::string& name, const std::string& contents, fs::perms perms) {
     const fs::path path = root_ / name;
     std::ofstream(path) << contents;
@@ -37,7 +32,8 @@ class FilesTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path root_;
+  testing::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(FilesTest, RemoveFileRefusesWhatWindowsWouldRefuse) {

@@ -7,6 +7,7 @@
 
 #include "platform/short_path.h"
 #include "platform/temp_folder.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -36,9 +37,8 @@ TEST(TemporaryNameTest, UpperCaseHexWithoutLeadingZeros) {
 }
 
 TEST(ShortPathTest, OneFormForEverySpellingOfAFolder) {
-  char pattern[] = "/tmp/orb-short-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path root = fs::canonical(pattern);
+  const testing::ScratchFolder scratch;
+  const fs::path root = fs::canonical(scratch.path());
   fs::create_directory(root / "Real");
   fs::create_directory_symlink(root / "Real", root / "link");
 
@@ -53,7 +53,6 @@ TEST(ShortPathTest, OneFormForEverySpellingOfAFolder) {
   const std::string before = missing;
   EXPECT_FALSE(ToShortPath(&missing).ok());
   EXPECT_EQ(missing, before);
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/self_deletion.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 
 class ProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orb-process-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // A script that writes its arguments, one a line, to `record`.
   std::string RecordingScript(const fs::path& record) {
     const fs::path script = root_ / "Vellumex.exe";
@@ -46,7 +40,8 @@ class ProcessTest : public ::testing::Test {
     return true;
   }
 
-  fs::path root_;
+  testing::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(ProcessTest, ModulePathIsThisProgram) {

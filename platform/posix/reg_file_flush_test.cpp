@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix/reg_file_store.h"
+#include "platform/testing/scratch_folder.h"
 
 namespace {
 
@@ -44,11 +45,9 @@ namespace fs = std::filesystem;
 // After a power loss the last change must still be there: the new file is
 // flushed before it takes the store's name, and the folder after it has.
 TEST(RegFileFlushTest, FlushesTheNewFileAndThenTheFolder) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("reg_file_flush_test." + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  store_path = (folder / "registry.reg").string();
+  const testing::ScratchFolder scratch;
+  const fs::path& folder = scratch.path();
+  store_path = scratch.File("registry.reg");
 
   RegFileStore store(store_path);
   RegKey key{};
@@ -67,7 +66,6 @@ TEST(RegFileFlushTest, FlushesTheNewFileAndThenTheFolder) {
   EXPECT_EQ(flushes[1].device, holder.st_dev);
   EXPECT_EQ(flushes[1].inode, holder.st_ino);
   EXPECT_EQ(flushes[1].store_inode, written.st_ino) << "flushed after the rename";
-  fs::remove_all(folder);
 }
 
 }  // namespace

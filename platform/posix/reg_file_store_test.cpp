@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/scratch_folder.h"
+
 namespace platform {
 namespace {
 
@@ -41,16 +43,6 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 
 class RegFileStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("reg_file_store_test." + std::to_string(getpid()) + "." +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    path_ = (folder_ / "registry.reg").string();
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // Sets value `name` of HKCU\key to text through a store of its own.
   static Status Write(const std::string& path, const char* key, const std::string& name,
                       const std::string& text) {
@@ -74,8 +66,9 @@ class RegFileStoreTest : public ::testing::Test {
     return status.ok() ? std::string(data, size) : "<no value>";
   }
 
-  fs::path folder_;
-  std::string path_;
+  testing::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
+  const std::string path_ = scratch_.File("registry.reg");
 };
 
 TEST_F(RegFileStoreTest, AMissingFileIsEmptyUntilTheFirstChange) {

@@ -16,10 +16,12 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     static std::atomic<int> serial{0};
-    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = std::filesystem::temp_directory_path() /
-            ("orb-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_);
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    // A name that is taken already (by another process) is passed over.
+    do {
+      path_ = std::filesystem::temp_directory_path() /
+              ("orb-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~ScratchFolder() {
     std::error_code ignored;

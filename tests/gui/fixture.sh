@@ -35,6 +35,24 @@ start_launcher() {
   if [ -z "$WINDOW" ]; then fail "the window \"ORBENTA\" did not appear"; finish; fi
 }
 
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; its last status once SECONDS have passed.
+wait_until() {
+  local tenths=$(($1 * 10)) i
+  shift
+  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
+  "$@"
+}
+
+# holds SECONDS COMMAND...: whether COMMAND, run every tenth of a second,
+# keeps succeeding for SECONDS. What does not happen (a tooltip that does not
+# show) can only be watched for a while.
+holds() {
+  local tenths=$(($1 * 10)) i
+  shift
+  for ((i = 0; i < tenths; i++)); do "$@" || return 1; sleep 0.1; done
+}
+
 # wait_exit SECONDS: waits for the launcher to end; sets EXIT_CODE ("" when it
 # is still running).
 wait_exit() {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dbf/engine.h"
-#include "framework/queue_fixture.h"
+#include "framework/testing/queue_fixture.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/testing/scratch_folder.h"
 

@@ -10,8 +10,9 @@ set -u
 UNINSTALL=$(realpath "$1") VELLUMEX=$(realpath "$2") READER=$(realpath "$3")
 shift 3
 wine=("$@")
-prefix=$3
+arch=$2 prefix=$3
 . "$(dirname "$0")/../uninstall/fixture.sh"
+. "$(dirname "$0")/../../cmake/wine-env"
 work=$(mktemp -d /tmp/uninstall-wine.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -95,11 +96,13 @@ timeout 30 xdotool search --sync --onlyvisible --name '^PDF Reader$' >/dev/null 
 start_uninstall
 answer_box Return
 answer_box Return
-sleep 2
-expect_eq "copies left after exit 4" "$(copies | grep -c .)" 1
-expect_kept "$install/Pellow Reader.exe" "$install/Pellow Library.exe" "$install/PellowCtrls.dll"
 xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^PDF Reader$' | head -n 1)" key Return
 wait "$reader"
+# The prefix's server ends once every Wine program has: the copy, and any
+# shell it may have started to delete itself.
+timeout 60 "$WINESERVER" -w || fail "Wine programs still run 60 s after exit 4"
+expect_eq "copies left after exit 4" "$(copies | grep -c .)" 1
+expect_kept "$install/Pellow Reader.exe" "$install/Pellow Library.exe" "$install/PellowCtrls.dll"
 rm -f "$(copies)"
 
 echo "== answered Yes: the reader goes, the copy deletes itself"

@@ -14,6 +14,17 @@ arch=$WINE_ARCH prefix=$WINE_PREFIX
 . "$(dirname "$0")/../../cmake/wine-env"
 
 fail() { echo "orbenta_test: $*" >&2; exit 1; }
+# wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; its last status once SECONDS have passed.
+wait_for() {
+  tenths=$(( $1 * 10 )); shift
+  while [ "$tenths" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    tenths=$(( tenths - 1 ))
+  done
+  "$@"
+}
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -60,7 +71,6 @@ for _ in $(seq 100); do
   geometry=$now
   sleep 0.2
 done
-sleep 1  # the first paint
 
 # Without a window manager the X window is the client area; Wine draws the
 # frame inside the outer rectangle, the same width on the left, right and
@@ -77,8 +87,10 @@ want_y=$(( (screen_height - 398) / 2 ))
 [ "$outer_x,$outer_y" = "$want_x,$want_y" ] ||
   fail "window at $outer_x,$outer_y on a $screen_width by $screen_height screen, expected $want_x,$want_y"
 
-import -window root "$shot"
 pixel() { convert "$shot" -format "%[pixel:p{$(( X + $1 )),$(( Y + $2 ))}]" info:; }
+# The first paint has come once lbl1's background shows.
+painted() { import -window root "$shot" && [ "$(pixel 396 94)" = "srgb(210,210,0)" ]; }
+wait_for 20 painted || true
 # Bottom right corners of the labels, past their texts.
 [ "$(pixel 396 94)" = "srgb(210,210,0)" ] || fail "lbl1 background is $(pixel 396 94)"
 [ "$(pixel 327 152)" = "srgb(236,233,216)" ] || fail "lbl2 background is $(pixel 327 152)"
@@ -90,17 +102,23 @@ dark=$(convert "$shot" -crop "266x30+$(( X + 84 ))+$(( Y + 196 ))" -colorspace G
 click() { xdotool mousemove --sync $(( X + $1 )) $(( Y + $2 )) click 1; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 
+opened() { [ "$(cat opened.txt 2>/dev/null | wc -l)" -ge "$1" ]; }
 click 217 211  # btn2
-for _ in $(seq 100); do [ -s opened.txt ] && break; sleep 0.2; done
-[ -s opened.txt ] || fail "btn2 opened nothing within 20 s"
+wait_for 20 opened 1 || fail "btn2 opened nothing within 20 s"
 grep -qiE 'lrnbooks[\\/]lrn1\.pdf' opened.txt || fail "btn2 opened $(cat opened.txt)"
 alive || fail "the launcher ended after btn2"
 
+# The close request with Escape held, then btn2 again: once its book is open
+# a second time, the launcher has handled the close request. The second
+# click is a little off the first: a click with no move before it does not
+# reach the button under Wine.
 xdotool windowfocus --sync "$window"
 xdotool keydown Escape key alt+F4
-sleep 1
+click 219 213
+wait_for 20 opened 2 || true
 xdotool keyup Escape
 alive || fail "the close request ended the launcher while Escape was held"
+opened 2 || fail "btn2 opened nothing after the close request"
 
 case $ending in
   btn1) click 455 330 ;;

@@ -1,8 +1,8 @@
 // For framework tests: procedures that call texts can name, each of which
 // records its call (its name, the active server and its arguments) and
 // returns its own name, after running the texts the test gave it.
-#ifndef ORBENTA_FRAMEWORK_TEST_PROCEDURES_H_
-#define ORBENTA_FRAMEWORK_TEST_PROCEDURES_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_TEST_PROCEDURES_H_
+#define ORBENTA_FRAMEWORK_TESTING_TEST_PROCEDURES_H_
 
 #include <string>
 #include <string_view>
@@ -31,4 +31,4 @@ std::string Literal(const rt::Value& value);
 
 }  // namespace kv::testing
 
-#endif  // ORBENTA_FRAMEWORK_TEST_PROCEDURES_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_TEST_PROCEDURES_H_

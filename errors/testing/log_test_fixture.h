@@ -1,8 +1,8 @@
-// A fresh error module for each test: an empty temporary folder for the log,
+// A fresh error module for each test: a scratch folder for the log,
 // the recording kit, a fixed clock (03/07/26 09:05:03) and the error
 // module's procedures registered.
-#ifndef ORBENTA_ERRORS_LOG_TEST_FIXTURE_H_
-#define ORBENTA_ERRORS_LOG_TEST_FIXTURE_H_
+#ifndef ORBENTA_ERRORS_TESTING_LOG_TEST_FIXTURE_H_
+#define ORBENTA_ERRORS_TESTING_LOG_TEST_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "errors/procedures.h"
 #include "kit/headless/recording_backend.h"
 #include "kit/state.h"
+#include "platform/testing/scratch_folder.h"
 #include "runtime/clock.h"
 #include "runtime/error.h"
 #include "runtime/procedures.h"
@@ -24,13 +25,6 @@ namespace errors {
 class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("orb-errors-") + test->test_suite_name() + "-" + test->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    log_path_ = (folder_ / "ErrorLog.htm").string();
-
     rt::ClearVariables();
     rt::ClearProcedures();
     RegisterErrorProcedures();
@@ -44,7 +38,6 @@ class LogTest : public ::testing::Test {
   void TearDown() override {
     rt::SetClockSource(previous_clock_);
     rt::SetErrorHook(nullptr);
-    std::filesystem::remove_all(folder_);
   }
 
   std::string ReadLog() const {
@@ -68,11 +61,12 @@ class LogTest : public ::testing::Test {
   }
 
   kit::headless::RecordingBackend kit_;
-  std::filesystem::path folder_;
-  std::string log_path_;
+  platform::testing::ScratchFolder scratch_;
+  std::filesystem::path folder_ = scratch_.path();
+  std::string log_path_ = scratch_.File("ErrorLog.htm");
   rt::ClockSource previous_clock_;
 };
 
 }  // namespace errors
 
-#endif  // ORBENTA_ERRORS_LOG_TEST_FIXTURE_H_
+#endif  // ORBENTA_ERRORS_TESTING_LOG_TEST_FIXTURE_H_

@@ -1,4 +1,4 @@
-#include "framework/test_procedures.h"
+#include "framework/testing/test_procedures.h"
 
 #include <iterator>
 #include <utility>

@@ -1,7 +1,7 @@
 // For tests: installs an error hook that records every error and answers
 // with a chosen value, and puts the previous hook back when it goes.
-#ifndef ORBENTA_RUNTIME_TEST_HOOK_H_
-#define ORBENTA_RUNTIME_TEST_HOOK_H_
+#ifndef ORBENTA_RUNTIME_TESTING_TEST_HOOK_H_
+#define ORBENTA_RUNTIME_TESTING_TEST_HOOK_H_
 
 #include <utility>
 #include <vector>
@@ -34,4 +34,4 @@ class RecordingHook {
 
 }  // namespace rt
 
-#endif  // ORBENTA_RUNTIME_TEST_HOOK_H_
+#endif  // ORBENTA_RUNTIME_TESTING_TEST_HOOK_H_

@@ -2,8 +2,8 @@
 // "Server1" active and the matter section's flags set, helpers that define
 // subshells and electrons through the definition verbs, and short texts of
 // the store and the domain to compare against.
-#ifndef ORBENTA_FRAMEWORK_STORE_FIXTURE_H_
-#define ORBENTA_FRAMEWORK_STORE_FIXTURE_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_STORE_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TESTING_STORE_FIXTURE_H_
 
 #include <initializer_list>
 #include <string>
@@ -12,7 +12,7 @@
 #include "framework/layout.h"
 #include "framework/matter_verbs.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 
 namespace kv {
 
@@ -84,4 +84,4 @@ class StoreTest : public FrameworkTest {
 
 }  // namespace kv
 
-#endif  // ORBENTA_FRAMEWORK_STORE_FIXTURE_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_STORE_FIXTURE_H_

@@ -1,8 +1,8 @@
 // Helpers for the tests of the uninstaller's registry work: a registry that
 // records each call and fails the ones a test names, over the system's
 // registry, and short forms for seeding and inspecting keys.
-#ifndef ORBENTA_UNINSTALL_REGISTRY_TEST_SUPPORT_H_
-#define ORBENTA_UNINSTALL_REGISTRY_TEST_SUPPORT_H_
+#ifndef ORBENTA_UNINSTALL_TESTING_REGISTRY_TEST_SUPPORT_H_
+#define ORBENTA_UNINSTALL_TESTING_REGISTRY_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
 
@@ -100,4 +100,4 @@ class UninstallRegistryTest : public ::testing::Test {
 
 }  // namespace uninstall
 
-#endif  // ORBENTA_UNINSTALL_REGISTRY_TEST_SUPPORT_H_
+#endif  // ORBENTA_UNINSTALL_TESTING_REGISTRY_TEST_SUPPORT_H_

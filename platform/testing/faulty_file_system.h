@@ -5,8 +5,8 @@
 // errs. Files opened through it consult its fault table on every call, so
 // REQUIRES: the FaultyFileSystem outlives every File opened through it.
 // Not thread-safe.
-#ifndef ORBENTA_PLATFORM_FAULTY_FILE_SYSTEM_H_
-#define ORBENTA_PLATFORM_FAULTY_FILE_SYSTEM_H_
+#ifndef ORBENTA_PLATFORM_TESTING_FAULTY_FILE_SYSTEM_H_
+#define ORBENTA_PLATFORM_TESTING_FAULTY_FILE_SYSTEM_H_
 
 #include <array>
 #include <cstdint>
@@ -57,4 +57,4 @@ class FaultyFileSystem final : public FileSystem {
 
 }  // namespace platform
 
-#endif  // ORBENTA_PLATFORM_FAULTY_FILE_SYSTEM_H_
+#endif  // ORBENTA_PLATFORM_TESTING_FAULTY_FILE_SYSTEM_H_

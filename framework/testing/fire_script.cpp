@@ -1,4 +1,4 @@
-#include "framework/fire_script.h"
+#include "framework/testing/fire_script.h"
 
 #include <map>
 #include <utility>

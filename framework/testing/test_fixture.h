@@ -1,8 +1,8 @@
 // For framework tests: a fresh framework state (KV_ON) over an empty
 // variable store, with errors recorded by a hook that returns, and console
 // output captured.
-#ifndef ORBENTA_FRAMEWORK_TEST_FIXTURE_H_
-#define ORBENTA_FRAMEWORK_TEST_FIXTURE_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_TEST_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TESTING_TEST_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "runtime/console.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
-#include "runtime/test_hook.h"
+#include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -75,4 +75,4 @@ inline std::string FrameworkTest::OnlyError() const {
 
 }  // namespace kv
 
-#endif  // ORBENTA_FRAMEWORK_TEST_FIXTURE_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_TEST_FIXTURE_H_

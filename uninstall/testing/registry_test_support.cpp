@@ -1,4 +1,4 @@
-#include "uninstall/registry_test_support.h"
+#include "uninstall/testing/registry_test_support.h"
 
 #include <cstdlib>
 

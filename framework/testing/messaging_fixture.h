@@ -1,15 +1,15 @@
 // For tests of messaging between servers: servers, vetos, channels and
 // connections defined through call texts, handlers that record what they
 // see, and short texts of the results.
-#ifndef ORBENTA_FRAMEWORK_MESSAGING_FIXTURE_H_
-#define ORBENTA_FRAMEWORK_MESSAGING_FIXTURE_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_MESSAGING_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TESTING_MESSAGING_FIXTURE_H_
 
 #include <string>
 #include <vector>
 
 #include "framework/layout.h"
-#include "framework/test_fixture.h"
-#include "framework/test_procedures.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"
 
@@ -97,4 +97,4 @@ class MessagingTest : public FrameworkTest {
 
 }  // namespace kv
 
-#endif  // ORBENTA_FRAMEWORK_MESSAGING_FIXTURE_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_MESSAGING_FIXTURE_H_

@@ -10,7 +10,7 @@
 
 #include "dbf/engine.h"
 #include "framework/layout.h"
-#include "framework/messaging_fixture.h"
+#include "framework/testing/messaging_fixture.h"
 #include "framework/messaging_receiving.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/testing/scratch_folder.h"

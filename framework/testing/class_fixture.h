@@ -5,8 +5,8 @@
 // A method's call text is "SCRIPTn()", as the system registers its own: the
 // procedure SCRIPTn notes the arguments it was called with, if any, as
 // "(a,b)", then evaluates the method's body and returns its value.
-#ifndef ORBENTA_FRAMEWORK_CLASS_FIXTURE_H_
-#define ORBENTA_FRAMEWORK_CLASS_FIXTURE_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_CLASS_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TESTING_CLASS_FIXTURE_H_
 
 #include <cstddef>
 #include <string>
@@ -17,7 +17,7 @@
 #include "framework/layout.h"
 #include "framework/registry.h"
 #include "framework/servers.h"
-#include "framework/test_fixture.h"
+#include "framework/testing/test_fixture.h"
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 
@@ -135,4 +135,4 @@ class ClassTest : public FrameworkTest {
 
 }  // namespace kv
 
-#endif  // ORBENTA_FRAMEWORK_CLASS_FIXTURE_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_CLASS_FIXTURE_H_
