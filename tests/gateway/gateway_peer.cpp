@@ -220,6 +220,9 @@ int Client() {
   Run("KV_CONSET('LINK', 8)");
   Run("KV_CONSERVER('REMOTE')");
   Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
+  // The first poll starts at the end of the table: done before anything is
+  // sent, it cannot pass over the gateway's answer.
+  Run("KV_CVSER()");
   Run("KV_CCONNECT()");
   Run("KV_CSD('hello gateway')");
   Run("KV_CSV('PING')");
