@@ -1,0 +1,257 @@
+// The two sides of a level-3 link for its end-to-end test, each a framework
+// program in its own process on one shared folder:
+//
+//   gateway_peer gateway FOLDER  a stand-in for the gateway "TCPIP": a
+//                                server on level 2 that accepts every
+//                                connect, writes down each record it
+//                                examines to FOLDER/gateway-records.txt,
+//                                answers the client's veto with the data
+//                                "hello client" and the veto DATA_ARRIVAL,
+//                                and ends once the client has disconnected
+//   gateway_peer client FOLDER   server CLIENT on level 3, started in
+//                                FOLDER (whose VETOPATH.TXT names FOLDER),
+//                                reaching REMOTE through the gateway
+//
+// The gateway marks FOLDER/gateway-ready once its first poll is done. Each
+// record line is "op sender 'text' #id": the op code, the sender, the veto
+// or data text (none for a connect or disconnect) and the connection id
+// (for a connect, the record's own number, which becomes the id). Standard
+// output gets "NOTE ..." lines from the handlers, "error GEN/SUB ..." for
+// each run-time error, the framework's console lines and at the end "data
+// ..." for each data block received. The exit code is 0 when the side got
+// through its part, 3 when a wait ran out.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dbf/engine.h"
+#include "framework/layout.h"
+#include "framework/level3_methods.h"
+#include "framework/messaging_receiving.h"
+#include "framework/procedures.h"
+#include "framework/state.h"
+#include "platform/file_operations.h"
+#include "platform/text_rules.h"
+#include "runtime/error.h"
+#include "runtime/evaluator.h"
+#include "runtime/procedures.h"
+#include "runtime/variables.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds kPatience{60};
+
+std::string folder;
+
+std::string InFolder(const std::string& name) { return folder + platform::PathSeparator() + name; }
+
+void Line(const std::string& text) {
+  std::fputs((text + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string Shown(const rt::Value& value) {
+  switch (value.type()) {
+    case rt::Type::kText:
+      return "'" + value.text() + "'";
+    case rt::Type::kNumber:
+      return rt::NumberText(value.number());
+    case rt::Type::kLogical:
+      return value.logical() ? ".T." : ".F.";
+    default:
+      return "NIL";
+  }
+}
+
+rt::Value Run(const std::string& call_text) { return rt::Evaluate(call_text); }
+
+[[noreturn]] void GiveUp(const std::string& what) {
+  Line("timeout " + what);
+  std::_Exit(3);
+}
+
+// Polls until `done` holds.
+template <typename Done>
+void PollUntil(const std::string& what, Done&& done) {
+  const Clock::time_point give_up = Clock::now() + kPatience;
+  while (!done()) {
+    if (Clock::now() > give_up) GiveUp(what);
+    Run("KV_CVSER()");
+  }
+}
+
+void SetFlags(int flag, int flag2, int flag3) {
+  rt::Assign("KV_FLAG", flag);
+  rt::Assign("KV_FLAG2", flag2);
+  rt::Assign("KV_FLAG3", flag3);
+}
+
+// ACCEPTS(): a receive veto handler that accepts every connect request.
+rt::Value Accepts(rt::Args) {
+  if (kv::KV_RTCON().logical()) {
+    Line("NOTE accepts " + Shown(kv::KV_GSSNAME()));
+    kv::KV_ACCCON();
+  }
+  return rt::Value();
+}
+
+bool data_arrived = false;
+
+// The client's handler of DATA_ARRIVAL, noted before it runs: the body
+// registered as QELMIX3.
+rt::Value DataArrival(rt::Args) {
+  Line("NOTE DATA_ARRIVAL");
+  data_arrived = true;
+  return kv::QELMIX3();
+}
+
+std::vector<std::string> DataBlocks() {
+  std::vector<std::string> blocks;
+  for (const rt::Value& row : kv::StateVar(kv::var::kVars).Elements()) {
+    if (row.At(kv::electron_row::kName).text() == "DATA_BLOCK") {
+      blocks.push_back(row.At(kv::electron_row::kValue).text());
+    }
+  }
+  return blocks;
+}
+
+void ShowDataBlocks() {
+  for (const std::string& block : DataBlocks()) Line("data " + block);
+}
+
+std::string Field(dbf::Engine& table, const char* name) {
+  return std::string(platform::TrimmedView(table.GetField(name).text()));
+}
+
+// The gateway's record of what it examined: each record of KV2.DBF up to
+// the gateway's poll mark that another server sent it.
+class RecordLog {
+ public:
+  RecordLog() : out_(InFolder("gateway-records.txt")) {}
+
+  // Writes down the records examined since the last call.
+  void CatchUp() {
+    const double mark = kv::ActiveServerRow().At(kv::server_row::kPollMark).number();
+    if (mark <= written_) return;
+    dbf::Engine table(platform::DefaultFileSystem());
+    if (!table.OpenShared(InFolder(kv::shared_table::kMessageFile))) GiveUp("KV2.DBF");
+    for (; written_ < mark; ++written_) {
+      table.GoTo(static_cast<int64_t>(written_) + 1);
+      namespace record = kv::message_record;
+      const std::string op = Field(table, record::kOpCode);
+      const std::string sender = Field(table, record::kR1);
+      if (sender == "TCPIP") continue;
+      std::string line = op + " " + sender;
+      if (op == record::kOpConnect) {
+        line += " #" + rt::NumberText(written_ + 1);
+      } else {
+        if (op != record::kOpDisconnect) line += " '" + Field(table, record::kR3) + "'";
+        line += " #" + Field(table, record::kR4);
+        if (op == record::kOpVeto) vetos_.push_back(Field(table, record::kR3));
+      }
+      out_ << line << "\n" << std::flush;
+    }
+  }
+
+  bool SawVeto(const std::string& name) const {
+    return std::find(vetos_.begin(), vetos_.end(), name) != vetos_.end();
+  }
+
+ private:
+  std::ofstream out_;
+  double written_ = 0;
+  std::vector<std::string> vetos_;
+};
+
+int Gateway() {
+  Run("KV_ON()");
+  Run("KV_SVSL('2')");
+  kv::Sysmem(kv::sysmem::kSharedFolder) = folder;
+  Run("KV_NEWSERVER('TCPIP', 'Slave', '000')");
+  Run("KV_RECVETO('RV')");
+  SetFlags(4, 0, 3);
+  Run("KV_NEWVETO('RV')");
+  Run("KV_NEWCIRCUIT('C')");
+  Run("KV_NEWBRANCH('B')");
+  Run("KV_NRESIS('R')");
+  Run("KV_NEWR('ACCEPTS()', 'Circuits\\C\\B\\R')");
+  Run("KV_CVSER()");
+  std::ofstream(InFolder("gateway-ready")) << "ready";
+  RecordLog log;
+  PollUntil("the client's veto", [&] {
+    log.CatchUp();
+    return log.SawVeto("SENDVETO");
+  });
+  Run("KV_CSD('hello client')");
+  Run("KV_CSV('DATA_ARRIVAL')");
+  PollUntil("the disconnect", [&] {
+    log.CatchUp();
+    return kv::ActiveServerRow().At(kv::server_row::kAcceptedConnections).Len() == 0;
+  });
+  log.CatchUp();
+  return 0;
+}
+
+bool Received(const std::string& text) {
+  for (const std::string& block : DataBlocks()) {
+    if (block == text) return true;
+  }
+  return false;
+}
+
+int Client() {
+  Run("KV_ON()");
+  Run("KV_NEWSERVER('CLIENT', 'Slave', '000')");
+  Run("KV_SVSL('3')");
+  Run("KV_SICH('MY_INPUT_CHANNEL')");
+  Run("KV_DSAP('REMOTE', '192.0.2.7', '7000')");
+  SetFlags(4, 0, 4);
+  Run("KV_NEWCONNECTION('LINK')");
+  Run("KV_NEWATOM('LINK')");
+  Run("KV_NEWSHELL('LINK')");
+  Run("KV_NEWSUBSHELL('LINK')");
+  Run("KV_CONSET('LINK', 8)");
+  Run("KV_CONSERVER('REMOTE')");
+  Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
+  // The first poll starts at the end of the table: done before anything is
+  // sent, it cannot pass over the gateway's answer.
+  Run("KV_CVSER()");
+  Run("KV_CCONNECT()");
+  Run("KV_CSD('hello gateway')");
+  Run("KV_CSV('PING')");
+  PollUntil("the gateway's answer", [] { return data_arrived && Received("hello client"); });
+  Run("KV_CDISCONNECT()");
+  ShowDataBlocks();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() != 2 || (args[0] != "gateway" && args[0] != "client")) {
+    std::fputs("usage: gateway_peer gateway|client FOLDER\n", stderr);
+    return 2;
+  }
+  folder = args[1];
+  // Registered first, so that it, not the framework's own, is QELMIX3.
+  rt::RegisterProcedure("QELMIX3", DataArrival);
+  kv::RegisterFrameworkProcedures();
+  rt::RegisterProcedure("ACCEPTS", Accepts);
+  rt::SetErrorHook([](const rt::Error& error) {
+    Line("error " + std::to_string(error.gen_code) + "/" + Shown(error.sub_code) + " " +
+         Shown(error.description) + " " + Shown(error.file_name));
+    return rt::Value(false);
+  });
+  const int status = args[0] == "gateway" ? Gateway() : Client();
+  dbf::DefaultEngine().CloseAll();
+  std::fflush(stdout);
+  return status;
+}
