@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/queue_fixture.h"
+#include "framework/testing/queue_fixture.h"
 
 namespace kv {
 namespace {
