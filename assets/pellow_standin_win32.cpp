@@ -3,7 +3,7 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  MessageBoxA(nullptr, "PDF reader stand-in: the sample folder ships no real reader.",
-              "PDF Reader", MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(nullptr, "PDF reader stand-in: the sample folder ships no real reader.", "PDF Reader",
+              MB_OK | MB_ICONINFORMATION);
   return 0;
 }

@@ -1,11 +1,10 @@
 // Append and commit of one message record under the table lock, as the
 // message queue does it, against the floor: the same system calls made
 // directly.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
@@ -81,7 +80,7 @@ void BM_FloorAppend(benchmark::State& state) {
   std::memcpy(record + 1, "3Server1", 8);
   for (auto _ : state) {
     SetLock(fd, F_WRLCK, 1'000'000'001, 1'000'000'000, F_OFD_SETLK);  // table
-    SetLock(fd, F_WRLCK, 1'000'000'000, 1, F_OFD_SETLKW);              // header
+    SetLock(fd, F_WRLCK, 1'000'000'000, 1, F_OFD_SETLKW);             // header
     struct stat info;
     fstat(fd, &info);
     off_t at = header_length + (info.st_size - header_length) / record_length * record_length;

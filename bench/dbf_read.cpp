@@ -1,9 +1,8 @@
 // Reading every field of every record of a 100,000-record table of five
 // 20-byte character fields: the engine against shapelib's
 // DBFReadStringAttribute over the same file.
-#include <shapefil.h>
-
 #include <benchmark/benchmark.h>
+#include <shapefil.h>
 
 #include <string>
 #include <vector>
@@ -24,7 +23,8 @@ const std::string& TablePath() {
   static const platform::testing::ScratchFolder folder;
   static const std::string path = [] {
     std::vector<dbf::testing::FieldSpec> fields;
-    for (int i = 0; i < kFields; ++i) fields.push_back({std::string(1, static_cast<char>('A' + i)), 'C', 20});
+    for (int i = 0; i < kFields; ++i)
+      fields.push_back({std::string(1, static_cast<char>('A' + i)), 'C', 20});
     std::vector<std::string> records;
     records.reserve(kRecords);
     for (int n = 0; n < kRecords; ++n) {
@@ -66,7 +66,8 @@ void BM_ShapelibRead(benchmark::State& state) {
     DBFHandle handle = DBFOpen(path.c_str(), "rb");
     int count = DBFGetRecordCount(handle);
     for (int n = 0; n < count; ++n) {
-      for (int i = 0; i < kFields; ++i) benchmark::DoNotOptimize(DBFReadStringAttribute(handle, n, i));
+      for (int i = 0; i < kFields; ++i)
+        benchmark::DoNotOptimize(DBFReadStringAttribute(handle, n, i));
     }
     DBFClose(handle);
   }

@@ -3,8 +3,8 @@
 // every run. F is one C++ procedure that returns its first argument; Lua
 // reaches it through a C function that converts the arguments to Values.
 #include <benchmark/benchmark.h>
-#include <lua.hpp>
 
+#include <lua.hpp>
 #include <vector>
 
 #include "bench/ratio_main.h"

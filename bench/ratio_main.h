@@ -25,8 +25,8 @@ bool AddRatio(const char* name, const char* ours, const char* peer);
 
 #define ORB_BENCH_CONCAT2(a, b) a##b
 #define ORB_BENCH_CONCAT(a, b) ORB_BENCH_CONCAT2(a, b)
-#define ORB_BENCH_RATIO(name, ours, peer)                                      \
-  static const bool ORB_BENCH_CONCAT(orb_bench_ratio_, __LINE__) =            \
+#define ORB_BENCH_RATIO(name, ours, peer)                          \
+  static const bool ORB_BENCH_CONCAT(orb_bench_ratio_, __LINE__) = \
       ::orb::bench::AddRatio(name, ours, peer)
 
 #endif  // ORBENTA_BENCH_RATIO_MAIN_H_

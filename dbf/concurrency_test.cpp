@@ -1,10 +1,9 @@
 // Several real processes appending to one table at once under the table
 // lock, and one of them killed with SIGKILL in the middle of its run.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
@@ -96,10 +95,9 @@ std::vector<int> OneTo(int n) {
 class ConcurrencyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = folder_.Write("KV2.DBF", testing::TableBytes({{"WRITER", 'C', 1},
-                                                          {"SEQ", 'C', 6},
-                                                          {"PAD", 'C', kPadLength}},
-                                                         {}));
+    path_ = folder_.Write(
+        "KV2.DBF",
+        testing::TableBytes({{"WRITER", 'C', 1}, {"SEQ", 'C', 6}, {"PAD", 'C', kPadLength}}, {}));
   }
 
   // Every record as python3-dbfread reads it: its count, and whether each
@@ -110,8 +108,8 @@ class ConcurrencyTest : public ::testing::Test {
                   "t = dbfread.DBF('KV2.DBF', load=True)\n"
                   "whole = sum(1 for r in t.records if r['PAD'] == r['WRITER'] * 40)\n"
                   "print(len(t.records), whole)\n");
-    std::string command = "cd '" + folder_.path().string() +
-                          "' && /usr/bin/python3 check.py > summary.txt";
+    std::string command =
+        "cd '" + folder_.path().string() + "' && /usr/bin/python3 check.py > summary.txt";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return folder_.Read("summary.txt");
   }

@@ -21,7 +21,8 @@ const std::vector<FieldSpec> kMessageFields = {{"OP_CODE", 'C', 1}, {"KV_R1", 'C
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : previous_clock_(rt::SetClockSource(rt::FixedClock({rt::Date::FromYmd(2026, 12, 15), 0}))) {}
+  EngineTest()
+      : previous_clock_(rt::SetClockSource(rt::FixedClock({rt::Date::FromYmd(2026, 12, 15), 0}))) {}
   ~EngineTest() override {
     engine_.CloseAll();
     rt::SetClockSource(std::move(previous_clock_));
@@ -67,7 +68,9 @@ TEST_F(EngineTest, ReadsFieldsAtFullWidthAndPastTheEndBlank) {
 TEST_F(EngineTest, CountComesFromTheFileSizeRoundedDown) {
   std::string bytes = TableBytes(kMessageFields, {"1A", "1B", "1C"});
   bytes[4] = 2;  // the header lags behind another process's append
-  std::string path = Write(bytes + "\x20" "3");  // and a partial trailing record
+  std::string path = Write(bytes +
+                           "\x20"
+                           "3");  // and a partial trailing record
   ASSERT_TRUE(engine_.OpenShared(path));
   EXPECT_EQ(engine_.RecordCount(), 3u);
   engine_.GoTo(3);
@@ -79,9 +82,9 @@ TEST_F(EngineTest, CountComesFromTheFileSizeRoundedDown) {
 
 TEST_F(EngineTest, AppendWritesABlankRecordAndCommitRewritesTheHeader) {
   std::string original = TableBytes(kMessageFields, {"1A"});
-  original[12] = 'x';             // reserved bytes are written back as read
-  original[28] = 0x03;            // only the production-index bit survives
-  original[29] = 0x57;            // code page mark
+  original[12] = 'x';                           // reserved bytes are written back as read
+  original[28] = 0x03;                          // only the production-index bit survives
+  original[29] = 0x57;                          // code page mark
   std::string path = Write(original + "\x1A");  // another writer's end mark
   ASSERT_TRUE(engine_.OpenShared(path));
 
@@ -355,8 +358,7 @@ TEST_F(EngineTest, PaddingAfterTheDescriptorsStillOpens) {
 }
 
 TEST_F(EngineTest, NamesStoredWithBlankPaddingAreFound) {
-  std::string path =
-      Write(TableBytes({{"OP_CODE    ", 'C', 1}, {"KV_R1 ", 'C', 8}}, {"1SERVER1"}));
+  std::string path = Write(TableBytes({{"OP_CODE    ", 'C', 1}, {"KV_R1 ", 'C', 8}}, {"1SERVER1"}));
   ASSERT_TRUE(engine_.OpenShared(path));
   for (const char* asked : {"OP_CODE", "op_code  "}) {
     EXPECT_EQ(engine_.GetField(asked).text(), "1") << asked;
@@ -370,7 +372,8 @@ TEST_F(EngineTest, NamesStoredWithBlankPaddingAreFound) {
 }
 
 TEST_F(EngineTest, CharacterFieldLengthTakesTwoBytes) {
-  std::string path = Write(TableBytes({{"LONG", 'C', 260}, {"TAIL", 'C', 2}}, {std::string(260, 'x') + "ok"}));
+  std::string path =
+      Write(TableBytes({{"LONG", 'C', 260}, {"TAIL", 'C', 2}}, {std::string(260, 'x') + "ok"}));
   ASSERT_TRUE(engine_.OpenShared(path));
   ASSERT_EQ(engine_.table()->layout().fields[0].length, 260);
   EXPECT_EQ(engine_.GetField("LONG").text(), std::string(260, 'x'));

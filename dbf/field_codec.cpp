@@ -13,10 +13,15 @@ enum class Kind { kText, kNumber, kDate, kLogical };
 
 Kind KindOf(char type) {
   switch (type) {
-    case 'N': case 'F': return Kind::kNumber;
-    case 'D': return Kind::kDate;
-    case 'L': return Kind::kLogical;
-    default: return Kind::kText;
+    case 'N':
+    case 'F':
+      return Kind::kNumber;
+    case 'D':
+      return Kind::kDate;
+    case 'L':
+      return Kind::kLogical;
+    default:
+      return Kind::kText;
   }
 }
 
@@ -82,13 +87,16 @@ void EncodeDate(const Field& field, rt::Date date, uint8_t* bytes) {
 rt::Value DecodeField(const Field& field, const uint8_t* bytes) {
   std::string_view raw(reinterpret_cast<const char*>(bytes), field.length);
   switch (KindOf(field.type)) {
-    case Kind::kNumber: return rt::Value(DecodeNumber(raw));
-    case Kind::kDate: return rt::Value(DecodeDate(raw));
+    case Kind::kNumber:
+      return rt::Value(DecodeNumber(raw));
+    case Kind::kDate:
+      return rt::Value(DecodeDate(raw));
     case Kind::kLogical: {
       char flag = raw.empty() ? ' ' : raw.front();
       return rt::Value(flag == 'T' || flag == 't' || flag == 'Y' || flag == 'y');
     }
-    case Kind::kText: break;
+    case Kind::kText:
+      break;
   }
   return rt::Value(raw);
 }
@@ -108,7 +116,8 @@ bool EncodeField(const Field& field, const rt::Value& value, uint8_t* bytes) {
       std::memset(bytes, kBlank, field.length);
       if (field.length > 0) bytes[0] = value.logical() ? 'T' : 'F';
       return true;
-    case Kind::kText: break;
+    case Kind::kText:
+      break;
   }
   if (!value.is_text()) return false;
   const std::string& text = value.text();

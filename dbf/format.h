@@ -11,14 +11,14 @@ namespace dbf {
 
 // Header: 32 bytes at offset 0, numbers little-endian.
 inline constexpr size_t kHeaderSize = 32;
-inline constexpr size_t kHeaderVersion = 0;       // 1 byte
-inline constexpr size_t kHeaderYear = 1;          // 1 byte, year - 1900
-inline constexpr size_t kHeaderMonth = 2;         // 1 byte, 1..12
-inline constexpr size_t kHeaderDay = 3;           // 1 byte
-inline constexpr size_t kHeaderRecordCount = 4;   // 4 bytes, unsigned
-inline constexpr size_t kHeaderLength = 8;        // 2 bytes: offset of record 1
-inline constexpr size_t kHeaderRecordLength = 10; // 2 bytes
-inline constexpr size_t kHeaderTableFlags = 28;   // 1 byte
+inline constexpr size_t kHeaderVersion = 0;        // 1 byte
+inline constexpr size_t kHeaderYear = 1;           // 1 byte, year - 1900
+inline constexpr size_t kHeaderMonth = 2;          // 1 byte, 1..12
+inline constexpr size_t kHeaderDay = 3;            // 1 byte
+inline constexpr size_t kHeaderRecordCount = 4;    // 4 bytes, unsigned
+inline constexpr size_t kHeaderLength = 8;         // 2 bytes: offset of record 1
+inline constexpr size_t kHeaderRecordLength = 10;  // 2 bytes
+inline constexpr size_t kHeaderTableFlags = 28;    // 1 byte
 inline constexpr uint8_t kTableFlagProductionIndex = 0x01;
 
 // Version bytes the engine opens; any other fails the open as corrupt.
@@ -27,11 +27,11 @@ inline constexpr uint8_t kVersionsAccepted[] = {0x03, 0x83, 0x06, 0x30, 0x31,
 
 // Field descriptors: 32 bytes each from offset 32, ended by kTerminator.
 inline constexpr size_t kDescriptorSize = 32;
-inline constexpr size_t kDescriptorName = 0;      // 11 bytes, zero padded
+inline constexpr size_t kDescriptorName = 0;  // 11 bytes, zero padded
 inline constexpr size_t kDescriptorNameSize = 11;
-inline constexpr size_t kDescriptorType = 11;     // 1 byte, type letter
-inline constexpr size_t kDescriptorLength = 16;   // 1 byte (2 for "C" fields)
-inline constexpr size_t kDescriptorDecimals = 17; // 1 byte (high length byte for "C")
+inline constexpr size_t kDescriptorType = 11;      // 1 byte, type letter
+inline constexpr size_t kDescriptorLength = 16;    // 1 byte (2 for "C" fields)
+inline constexpr size_t kDescriptorDecimals = 17;  // 1 byte (high length byte for "C")
 inline constexpr uint8_t kTerminator = 0x0D;
 
 // Records: a deletion flag, then the fields in descriptor order.

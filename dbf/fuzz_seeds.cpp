@@ -10,7 +10,8 @@
 namespace {
 
 void Put(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
-  std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(folder / name, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -22,8 +23,9 @@ int main(int argc, char** argv) {
   using dbf::testing::TableBytes;
   std::string queue = TableBytes({{"OP_CODE", 'C', 1}, {"KV_R1", 'C', 10}, {"KV_R4", 'C', 10}},
                                  {"1SERVER1   TARGET    ", "2B                 7"});
-  std::string typed = TableBytes({{"NAME", 'C', 5}, {"QTY", 'N', 6, 2}, {"BORN", 'D', 8}, {"OK", 'L', 1}},
-                                 {"abc    3.5020260101T", "*    ****** x      ?"});
+  std::string typed =
+      TableBytes({{"NAME", 'C', 5}, {"QTY", 'N', 6, 2}, {"BORN", 'D', 8}, {"OK", 'L', 1}},
+                 {"abc    3.5020260101T", "*    ****** x      ?"});
   std::string wide = TableBytes({{"LONG", 'C', 260}}, {std::string(260, 'x')});
   Put(folder, "queue.dbf", queue);
   Put(folder, "typed.dbf", typed + "\x1A");

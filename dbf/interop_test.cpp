@@ -39,7 +39,9 @@ class InteropTest : public ::testing::Test {
   std::string DbfRead(const std::string& file) {
     return Python(
         "import dbfread\n"
-        "t = dbfread.DBF('" + file + "', load=True)\n"
+        "t = dbfread.DBF('" +
+        file +
+        "', load=True)\n"
         "print(len(t.records), len(t.deleted))\n"
         "for r in t.records: print('live', list(r.values()))\n"
         "for r in t.deleted: print('deleted', list(r.values()))\n");

@@ -7,8 +7,8 @@ namespace dbf {
 namespace {
 
 uint16_t Uint16At(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
 }
 
 bool VersionAccepted(uint8_t version) {
@@ -119,8 +119,9 @@ std::array<uint8_t, kHeaderSize> StampedHeader(const Layout& layout, uint32_t re
   for (size_t i = 0; i < 4; ++i) {
     header[kHeaderRecordCount + i] = static_cast<uint8_t>(record_count >> (8 * i));
   }
-  header[kHeaderTableFlags] =
-      (layout.header[kHeaderTableFlags] & kTableFlagProductionIndex) ? kTableFlagProductionIndex : 0;
+  header[kHeaderTableFlags] = (layout.header[kHeaderTableFlags] & kTableFlagProductionIndex)
+                                  ? kTableFlagProductionIndex
+                                  : 0;
   return header;
 }
 

@@ -15,8 +15,8 @@
 namespace dbf {
 
 struct Field {
-  std::string name;  // as stored, up to the first zero byte
-  char type = 'C';   // descriptor type letter
+  std::string name;      // as stored, up to the first zero byte
+  char type = 'C';       // descriptor type letter
   uint32_t offset = 0;   // first byte within a record (the deletion flag is byte 0)
   uint16_t length = 0;   // for "C" fields the 16-bit length of bytes 16-17
   uint8_t decimals = 0;  // 0 for "C" fields

@@ -1,10 +1,9 @@
 // The lock offsets and their waiting rules, seen from a second process that
 // probes the table file with plain fcntl calls.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -40,7 +39,8 @@ bool HeldElsewhere(int fd, uint64_t offset, uint64_t length) {
 }
 
 // Which of `probes` (offset, length) the child sees locked, as a bit mask.
-int ProbeInChild(const std::string& path, std::initializer_list<std::pair<uint64_t, uint64_t>> probes) {
+int ProbeInChild(const std::string& path,
+                 std::initializer_list<std::pair<uint64_t, uint64_t>> probes) {
   return InChild([&] {
     int fd = open(path.c_str(), O_RDWR);
     int mask = 0, bit = 1;
@@ -55,8 +55,8 @@ int ProbeInChild(const std::string& path, std::initializer_list<std::pair<uint64
 class LockProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = folder_.Write("KV2.DBF", testing::TableBytes({{"KV_R1", 'C', 4}},
-                                                         {"a", "b", "c", "d", "e"}));
+    path_ = folder_.Write("KV2.DBF",
+                          testing::TableBytes({{"KV_R1", 'C', 4}}, {"a", "b", "c", "d", "e"}));
     ASSERT_TRUE(engine_.OpenShared(path_));
   }
 

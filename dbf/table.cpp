@@ -206,7 +206,8 @@ void Table::ReadRecord(uint32_t number) {
   record_dirty_ = false;
   record_stale_ = false;
   size_t read = 0;
-  Status status = file_->ReadAt(RecordOffset(layout_, number), record_.data(), record_.size(), &read);
+  Status status =
+      file_->ReadAt(RecordOffset(layout_, number), record_.data(), record_.size(), &read);
   if (!status.ok()) {
     read = 0;
     Raise(Fault::kRead, path_, "read record " + std::to_string(number), status.message(),

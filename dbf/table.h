@@ -109,15 +109,15 @@ class Table {
   std::unique_ptr<platform::File> file_;
   std::string path_;
   Layout layout_;
-  std::vector<uint8_t> record_;   // the current record's bytes
+  std::vector<uint8_t> record_;  // the current record's bytes
   uint32_t record_number_ = 1;
-  uint32_t known_count_ = 0;      // count at the last look at the file size
-  bool beyond_end_ = false;       // current record is the empty record past the end
-  bool record_dirty_ = false;     // buffer holds writes not yet in the file
-  bool record_stale_ = false;     // buffer must be read again before use
-  bool header_dirty_ = false;     // records were written since the last header write
+  uint32_t known_count_ = 0;   // count at the last look at the file size
+  bool beyond_end_ = false;    // current record is the empty record past the end
+  bool record_dirty_ = false;  // buffer holds writes not yet in the file
+  bool record_stale_ = false;  // buffer must be read again before use
+  bool header_dirty_ = false;  // records were written since the last header write
   bool table_locked_ = false;
-  uint32_t locked_record_ = 0;    // 0: no record lock
+  uint32_t locked_record_ = 0;  // 0: no record lock
 };
 
 }  // namespace dbf

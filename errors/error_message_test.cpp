@@ -13,11 +13,16 @@ TEST(ErrorMessage, BuildsEachPartFromTheRecord) {
   };
   const rt::Value none;
   const Case cases[] = {
-      {2, "BASE", 1132, "Bound error", none, "array access", "Error BASE/1132  Bound error: array access"},
+      {2, "BASE", 1132, "Bound error", none, "array access",
+       "Error BASE/1132  Bound error: array access"},
       {1, "BASE", 1132, "Bound error", none, none, "Warning BASE/1132  Bound error"},
       {0, "BASE", 1132, none, none, none, "Warning BASE/1132"},
-      {3, none, none, "Lost", none, none, "Error ???" "/???  Lost"},
-      {2, 5, "7", none, none, none, "Error ???" "/???"},
+      {3, none, none, "Lost", none, none,
+       "Error ???"
+       "/???  Lost"},
+      {2, 5, "7", none, none, none,
+       "Error ???"
+       "/???"},
       {2, "DBF", 1001, "Open error", "KV2.DBF", "open", "Error DBF/1001  Open error: KV2.DBF"},
       {2, "DBF", 1001, "Open error", " \t", "open", "Error DBF/1001  Open error: open"},
       {2, "DBF", 1001, 17, 3, "\r\n", "Error DBF/1001"},

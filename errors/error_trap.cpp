@@ -4,9 +4,9 @@
 
 #include "dbf/engine.h"
 #include "errors/error_message.h"
-#include "kit/html_escape.h"
 #include "errors/html_log.h"
 #include "errors/step_map.h"
+#include "kit/html_escape.h"
 #include "kit/kit.h"
 #include "kit/state.h"
 #include "platform/status.h"
@@ -57,8 +57,8 @@ rt::Value DEFERROR(const rt::Error& error) {
   std::string detail = message + kCrLf + kCrLf + "Error Details:" + kCrLf;
   HTML_LINETEXT(log, std::string("Error Details:") + kCrLf);
   const StepTables tables = CurrentStepTables();
-  for (const rt::CallLevel* level = rt::InnermostLevel(); level != nullptr && !level->name().empty();
-       level = level->outer()) {
+  for (const rt::CallLevel* level = rt::InnermostLevel();
+       level != nullptr && !level->name().empty(); level = level->outer()) {
     detail += MapCallLevel(tables, level->name(), level->line(), Pieces::kAsStored);
     HTML_LINETEXT(log, MapCallLevel(tables, level->name(), level->line(), Pieces::kHtmlEscaped));
   }

@@ -48,9 +48,9 @@ class ErrorTrapTest : public LogTest {
 
   // The launcher's registration of its window procedure and its step map.
   static void RegisterLauncherMap() {
-    rt::Value resistances = rt::Value::ArrayOf(
-        {rt::Value::ArrayOf({1, "WIN32EVENTS()", "WIN32EVENTS"}),
-         rt::Value::ArrayOf({1, "R5139381072_1()", kAddress})});
+    rt::Value resistances =
+        rt::Value::ArrayOf({rt::Value::ArrayOf({1, "WIN32EVENTS()", "WIN32EVENTS"}),
+                            rt::Value::ArrayOf({1, "R5139381072_1()", kAddress})});
     rt::CreatePublic("KV_RESISTANCES", resistances);
     rt::CreatePublic("KV_ESRES", rt::Value::NewArray());
     rt::CreatePublic("KV_ESGOAL", rt::Value::NewArray());
@@ -144,10 +144,11 @@ TEST_F(ErrorTrapTest, FirstErrorCreatesTheLogAndASecondAppendsOnTheSameLine) {
     RaiseFatal(BoundError());
   }
   EXPECT_EQ(ReadLog(), Head() + entry + entry);
-  EXPECT_EQ(BoxText(),
-            "Error BASE/1132  Bound error: array access\r\n\r\nError Details:\r\n"
-            "Called From:  Goal: Main Step: Window Properties Resistance: Circuits\\Main\\Main\\Main"
-            " Line: 12 ( R5139381072_1() , 65 ) \r\n");
+  EXPECT_EQ(
+      BoxText(),
+      "Error BASE/1132  Bound error: array access\r\n\r\nError Details:\r\n"
+      "Called From:  Goal: Main Step: Window Properties Resistance: Circuits\\Main\\Main\\Main"
+      " Line: 12 ( R5139381072_1() , 65 ) \r\n");
   EXPECT_EQ(kit_.CallsOf("StopBox").back().args[1], "Runtime Error");
 }
 
@@ -156,9 +157,10 @@ TEST_F(ErrorTrapTest, MessagePiecesAreEscapedInTheLogButShownAsTheyAreInTheBox) 
   error.description = "Create \"error\"";
   error.file_name = "<b>a&b</b>.dbf";
   RaiseFatal(error);
-  EXPECT_THAT(ReadLog(),
-              HasSubstr("Error DBFNTX/1001  Create &quot;error&quot;: &lt;b&gt;a&amp;b&lt;/b&gt;.dbf"
-                        "</p><BR>\r\n"));
+  EXPECT_THAT(
+      ReadLog(),
+      HasSubstr("Error DBFNTX/1001  Create &quot;error&quot;: &lt;b&gt;a&amp;b&lt;/b&gt;.dbf"
+                "</p><BR>\r\n"));
   EXPECT_THAT(BoxText(), HasSubstr("Error DBFNTX/1001  Create \"error\": <b>a&b</b>.dbf\r\n"));
 }
 
@@ -167,9 +169,11 @@ TEST_F(ErrorTrapTest, LogThatCannotBeCreatedGivesTwoBoxesAndStillEnds) {
   RaiseFatal(BoundError());
   const std::vector<Call> boxes = kit_.CallsOf("StopBox");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], (Call{"StopBox", {"Can`t open errorlog file " + kit::GetState().ErrorLogFile,
-                                        "Error"}}));
-  EXPECT_EQ(boxes[1].args[0], "Error BASE/1132  Bound error: array access\r\n\r\nError Details:\r\n");
+  EXPECT_EQ(
+      boxes[0],
+      (Call{"StopBox", {"Can`t open errorlog file " + kit::GetState().ErrorLogFile, "Error"}}));
+  EXPECT_EQ(boxes[1].args[0],
+            "Error BASE/1132  Bound error: array access\r\n\r\nError Details:\r\n");
 }
 
 TEST_F(ErrorTrapTest, LoggingOffLeavesNoFileButTheBoxHasTheDetail) {
@@ -227,13 +231,16 @@ TEST_F(ErrorTrapTest, ErrorSysInstallsTheHandlerAndLogsBesideTheProgram) {
   EXPECT_EQ(kit::GetState().ErrorLogFile, kit::NativePathStyle() == kit::PathStyle::kPosix
                                               ? "/opt/Orb Enta/ErrorLog.htm"
                                               : "C:\\ORB ENTA\\ErrorLog.htm");
-  EXPECT_EQ(rt::RaiseError(rt::BaseError(rt::kGenZeroDivide, 1340, "Zero divisor", "/")).number(), 0);
+  EXPECT_EQ(rt::RaiseError(rt::BaseError(rt::kGenZeroDivide, 1340, "Zero divisor", "/")).number(),
+            0);
 }
 
 // A kit whose stop box fails: the handler meets an error while it runs.
 class FailingBoxBackend : public kit::headless::RecordingBackend {
  public:
-  void ShowStopBox(const std::string&, const std::string&) override { rt::RaiseError(BoundError()); }
+  void ShowStopBox(const std::string&, const std::string&) override {
+    rt::RaiseError(BoundError());
+  }
 };
 
 TEST_F(ErrorTrapTest, ErrorsInsideTheHandlerEndWithOneAfterAFewLevels) {

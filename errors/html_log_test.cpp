@@ -62,8 +62,9 @@ TEST_F(HtmlLogTest, AnEntryStartedInsideAnotherSharesTheOpenFile) {
   HTML_END(inner);
   HTML_LINETEXT(outer, "outer again");
   HTML_END(outer);
-  EXPECT_EQ(ReadLog(), Head() + "outer<BR>\r\ninner<BR>\r\n</BODY></HTML>outer again<BR>\r\n"
-                                "</BODY></HTML>");
+  EXPECT_EQ(ReadLog(), Head() +
+                           "outer<BR>\r\ninner<BR>\r\n</BODY></HTML>outer again<BR>\r\n"
+                           "</BODY></HTML>");
 }
 
 TEST_F(HtmlLogTest, LogPathIsTheGivenNameOrErrorLogBesideTheProgram) {
@@ -71,7 +72,8 @@ TEST_F(HtmlLogTest, LogPathIsTheGivenNameOrErrorLogBesideTheProgram) {
   EXPECT_EQ(kit::GetState().ErrorLogFile, "custom.htm");
 
   const bool posix = kit::NativePathStyle() == kit::PathStyle::kPosix;
-  kit_.set_exe_file_name(posix ? "/home/ann/Apps/Orbenta/orbenta" : "c:\\Apps\\Orbenta\\orbenta.exe");
+  kit_.set_exe_file_name(posix ? "/home/ann/Apps/Orbenta/orbenta"
+                               : "c:\\Apps\\Orbenta\\orbenta.exe");
   SETERRORLOGFILE(" \t\r\n");
   EXPECT_EQ(kit::GetState().ErrorLogFile,
             posix ? "/home/ann/Apps/Orbenta/ErrorLog.htm" : "C:\\APPS\\ORBENTA\\ErrorLog.htm");

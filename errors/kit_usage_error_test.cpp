@@ -29,11 +29,12 @@ TEST_F(KitUsageErrorTest, LogsTheCallersAndEndsWithOneShowingTheVersionAndMessag
                            "Called from R5139381072_1(65)\r\n<BR>\r\n"
                            "<HR>\r\n"
                            "</BODY></HTML>");
-  EXPECT_EQ(kit_.CallsOf("StopBox"),
-            (std::vector<Call>{{"StopBox",
-                                {"Orbenta window kit 1.0\r\nBad <id> & name\r\n\r\n"
-                                 "Called from _DEFINEWINDOW(4)\r\nCalled from R5139381072_1(65)\r\n",
-                                 "Runtime Error"}}}));
+  EXPECT_EQ(
+      kit_.CallsOf("StopBox"),
+      (std::vector<Call>{{"StopBox",
+                          {"Orbenta window kit 1.0\r\nBad <id> & name\r\n\r\n"
+                           "Called from _DEFINEWINDOW(4)\r\nCalled from R5139381072_1(65)\r\n",
+                           "Runtime Error"}}}));
   EXPECT_EQ(kit_.exit_code(), 1);
 }
 
@@ -42,9 +43,9 @@ TEST_F(KitUsageErrorTest, InitTurnsLoggingOnAndSetsThePathByName) {
   kit::INIT();
   EXPECT_TRUE(kit::GetState().ErrorLogEnabled);
   EXPECT_TRUE(kit::GetState().controls.empty());
-  EXPECT_EQ(kit::GetState().ErrorLogFile,
-            kit::CFILEPATH(kit::GETEXEFILENAME()) + (kit::CFILEPATH("a/b") == "a" ? "/" : "\\") +
-                "ErrorLog.htm");
+  EXPECT_EQ(kit::GetState().ErrorLogFile, kit::CFILEPATH(kit::GETEXEFILENAME()) +
+                                              (kit::CFILEPATH("a/b") == "a" ? "/" : "\\") +
+                                              "ErrorLog.htm");
 }
 
 }  // namespace

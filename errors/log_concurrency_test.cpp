@@ -1,9 +1,8 @@
 // Processes that log at the same moment: each entry stays whole and the log
 // has one head.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <regex>
 

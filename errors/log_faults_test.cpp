@@ -2,13 +2,12 @@
 // not a regular file, and a disk that fills up in the middle of an entry.
 // Each case runs in a child process, so a hang ends in a failure and a file
 // size limit stays with the child.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -116,7 +115,7 @@ TEST_F(LogFaultsTest, AFullDiskCutsTheLogBackToItsLastWholeEntry) {
     const std::string before = LogExists() ? ReadLog() : std::string();
     const int full_disk = InChild([&] {
       const rlim_t limit = before.size() + c.room;
-      const struct rlimit file_size {limit, limit};
+      const struct rlimit file_size { limit, limit };
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
       if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) return 5;
       return RaiseAndCheckTheBox();

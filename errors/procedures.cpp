@@ -39,8 +39,7 @@ void RegisterErrorProcedures() {
     SETERRORLOGFILE(TextArg(args, 0));
     return rt::Value();
   });
-  rt::RegisterProcedure(by_kit::kHtmlErrorLog,
-                        [](rt::Args) { return rt::Value(HTML_ERRORLOG()); });
+  rt::RegisterProcedure(by_kit::kHtmlErrorLog, [](rt::Args) { return rt::Value(HTML_ERRORLOG()); });
   rt::RegisterProcedure("HTML_INI", [](rt::Args args) {
     return rt::Value(HTML_INI(TextArg(args, 0), TextArg(args, 1)));
   });

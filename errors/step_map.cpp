@@ -49,7 +49,8 @@ std::string StoredText(const rt::Value* value, Pieces pieces) {
 std::string MapCallLevel(const StepTables& tables, std::string_view procedure, double line,
                          Pieces pieces) {
   const std::string name = std::string(procedure) + "()";
-  const rt::Value* code_row = FirstRow(tables.resistances, kCodeRowCallText, rt::TrimmedUpper(name));
+  const rt::Value* code_row =
+      FirstRow(tables.resistances, kCodeRowCallText, rt::TrimmedUpper(name));
   if (code_row == nullptr) return std::string();
   const rt::Value* address = Cell(*code_row, kCodeRowAddress);
   if (address == nullptr || !address->is_text()) return std::string();

@@ -50,9 +50,11 @@ TEST(StepMap, MapsACallLevelThroughTheFirstMatchingCallText) {
        "Called From:  Goal: Main Step: Activate window Resistance: Circuits\\Main\\Main\\Main"
        " Line: 66 ( R5139381072_1() , 119 ) \r\n"},
       {"R5139381072_1", 100,  // inside no step range
-       "Called From:  Goal: Main Resistance: Circuits\\Main\\Main\\Main Line: 47 ( R5139381072_1() , 100 ) \r\n"},
+       "Called From:  Goal: Main Resistance: Circuits\\Main\\Main\\Main Line: 47 ( R5139381072_1() "
+       ", 100 ) \r\n"},
       {"R5139381072_1", 50,  // before the base line
-       "Called From:  Goal: Main Resistance: Circuits\\Main\\Main\\Main Line: -3 ( R5139381072_1() , 50 ) \r\n"},
+       "Called From:  Goal: Main Resistance: Circuits\\Main\\Main\\Main Line: -3 ( R5139381072_1() "
+       ", 50 ) \r\n"},
       {"DUP", 60, ""},  // the first row's address has no rows; the second is never looked at
       {"GOALONLY", 5, "Called From:  Goal: Goal G"},
       {"NOGOAL", 12, "Called From:  Resistance: N Line: 2 ( NOGOAL() , 12 ) \r\n"},
@@ -80,8 +82,7 @@ TEST(StepMap, EscapesStoredTextsOnlyForTheLog) {
 TEST(StepMap, MalformedRowsArePassedOverWithoutRaising) {
   rt::RecordingHook hook;
   StepTables tables{Rows({{1}, {1, 7, kMain}, {1, "X()", 5}, {1, "Y()", kMain}}),
-                    Rows({{kMain, "53"}}), rt::Value("not a table"),
-                    Rows({{kMain, "s", "a", 9}})};
+                    Rows({{kMain, "53"}}), rt::Value("not a table"), Rows({{kMain, "s", "a", 9}})};
   tables.resistances.Append(rt::Value(3));
   EXPECT_EQ(MapCallLevel(tables, "X", 1, Pieces::kAsStored), "");
   EXPECT_EQ(MapCallLevel(tables, "Y", 1, Pieces::kAsStored), "");
@@ -102,9 +103,10 @@ TEST(StepMap, TablesAreFilledThroughThePublicVariables) {
   EXPECT_EQ(KV_ESAGOAL(kMain, "Main"), 1);
   EXPECT_EQ(KV_ESASTEP(kMain, "Start", 0, 0), 1);
   EXPECT_EQ(KV_ESASTEP(kMain, "Window Properties", 5, 13), 2);
-  EXPECT_EQ(KV_ESMAP("R5139381072_1", 65),
-            "Called From:  Goal: Main Step: Window Properties Resistance: Circuits\\Main\\Main\\Main"
-            " Line: 12 ( R5139381072_1() , 65 ) \r\n");
+  EXPECT_EQ(
+      KV_ESMAP("R5139381072_1", 65),
+      "Called From:  Goal: Main Step: Window Properties Resistance: Circuits\\Main\\Main\\Main"
+      " Line: 12 ( R5139381072_1() , 65 ) \r\n");
   EXPECT_THAT(KV_ESMAP("R5139381072_1", 53), ::testing::HasSubstr(" Step: Start Resistance: "));
   rt::ClearVariables();
 }

@@ -1,7 +1,6 @@
 // The step map's tables as public variables: filled by the three appending
 // functions, read by KV_ESMAP.
 #include "errors/step_map.h"
-
 #include "framework/layout.h"
 #include "runtime/variables.h"
 

@@ -65,14 +65,14 @@ rt::Value KV_BSWITCH(const rt::Value& value) {
 rt::Value KV_NRESIS(const rt::Value& name) {
   if (Flag3() == kCodeSection) {
     const rt::Value id = NextId(server_row::kResistanceCounter);
-    const rt::Value row = AppendRow(
-        var::kRes, {StateVar(var::kActiveServer), Counter(server_row::kCircuitCounter),
-                    Counter(server_row::kBranchCounter), id, name});
+    const rt::Value row =
+        AppendRow(var::kRes, {StateVar(var::kActiveServer), Counter(server_row::kCircuitCounter),
+                              Counter(server_row::kBranchCounter), id, name});
     if (TraceOn()) {
-      ShowTrace(" Creating New RESISTANCE...",
-                {{" RESISTANCE NAME       : ", row.At(resistance_row::kName), Field::kText},
-                 {" RESISTANCE ID         : ", row.At(resistance_row::kResistanceId),
-                  Field::kNumber}});
+      ShowTrace(
+          " Creating New RESISTANCE...",
+          {{" RESISTANCE NAME       : ", row.At(resistance_row::kName), Field::kText},
+           {" RESISTANCE ID         : ", row.At(resistance_row::kResistanceId), Field::kNumber}});
     }
   }
   if (Flag3() == kVetoSection) SetLastCell(var::kVetos, veto_row::kResistanceName, name);

@@ -19,7 +19,7 @@ rt::Value KV_NEWCIRCUIT(const rt::Value& name);  // companion "", switch "OFF"
 // 2: the last circuit's companion resistance address; 3: the last veto's
 // resistance name.
 rt::Value KV_MRESIS(const rt::Value& value);
-rt::Value KV_MSWITCH(const rt::Value& value);  // 2: the last circuit's switch
+rt::Value KV_MSWITCH(const rt::Value& value);   // 2: the last circuit's switch
 rt::Value KV_NEWBRANCH(const rt::Value& name);  // parallel value 0, switch "OFF"
 rt::Value KV_BPATO(const rt::Value& value);     // 2: the last branch's parallel value
 rt::Value KV_BSWITCH(const rt::Value& value);   // 2: the last branch's switch

@@ -125,37 +125,71 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
         AppendRow(var::kVars,
                   {server(), id(2), id(3), id(4), 0, pick(4) == 0 ? 2 : 1, any(kMembers), 0});
         break;
-      case 5: change(var::kVars, electron_row::kType, id(2)); break;
-      case 6: change(var::kVars, electron_row::kSubshellId, id(4)); break;
-      case 7: change(var::kVars, electron_row::kName, any(kMembers)); break;
+      case 5:
+        change(var::kVars, electron_row::kType, id(2));
+        break;
+      case 6:
+        change(var::kVars, electron_row::kSubshellId, id(4));
+        break;
+      case 7:
+        change(var::kVars, electron_row::kName, any(kMembers));
+        break;
       case 8:
       case 9:
-      case 10: AppendRow(var::kRes, {server(), id(3), id(4), 0, any(kMembers)}); break;
-      case 11: change(var::kRes, resistance_row::kBranchId, id(4)); break;
-      case 12: change(var::kRes, resistance_row::kName, any(kMembers)); break;
+      case 10:
+        AppendRow(var::kRes, {server(), id(3), id(4), 0, any(kMembers)});
+        break;
+      case 11:
+        change(var::kRes, resistance_row::kBranchId, id(4));
+        break;
+      case 12:
+        change(var::kRes, resistance_row::kName, any(kMembers));
+        break;
       case 13:
         switch (pick(5)) {
-          case 0: AppendRow(var::kAtoms, {server(), id(2), any(kNames)}); break;
-          case 1: AppendRow(var::kShells, {server(), id(2), id(3), any(kNames)}); break;
-          case 2: AppendRow(var::kSubshells, {server(), id(2), id(3), id(4), any(kNames)}); break;
-          case 3: AppendRow(var::kCircuits, {server(), id(3), any(kNames), "", "OFF"}); break;
-          default: change(var::kBranches, branch_row::kName, any(kNames)); break;
+          case 0:
+            AppendRow(var::kAtoms, {server(), id(2), any(kNames)});
+            break;
+          case 1:
+            AppendRow(var::kShells, {server(), id(2), id(3), any(kNames)});
+            break;
+          case 2:
+            AppendRow(var::kSubshells, {server(), id(2), id(3), id(4), any(kNames)});
+            break;
+          case 3:
+            AppendRow(var::kCircuits, {server(), id(3), any(kNames), "", "OFF"});
+            break;
+          default:
+            change(var::kBranches, branch_row::kName, any(kNames));
+            break;
         }
         break;
-      case 14: Var(var::kActiveServer) = id(2); break;
+      case 14:
+        Var(var::kActiveServer) = id(2);
+        break;
       case 15:  // names and cells the cache cannot key
         switch (pick(6)) {
-          case 0: AppendRow(var::kClasses, {1, next_class_id++, 7, "A", "DATA:L:S", ""}); break;
-          case 1: AppendRow(var::kClasses, {"1", 1, "A", "", "", ""}); break;
-          case 2: AppendRow(var::kVars, {1, 1, 1, 1, 0, 1, 5, 0}); break;
-          case 3: AppendRow(var::kRes, {1, 1, 1, 0, 5}); break;
-          default: break;
+          case 0:
+            AppendRow(var::kClasses, {1, next_class_id++, 7, "A", "DATA:L:S", ""});
+            break;
+          case 1:
+            AppendRow(var::kClasses, {"1", 1, "A", "", "", ""});
+            break;
+          case 2:
+            AppendRow(var::kVars, {1, 1, 1, 1, 0, 1, 5, 0});
+            break;
+          case 3:
+            AppendRow(var::kRes, {1, 1, 1, 0, 5});
+            break;
+          default:
+            break;
         }
         break;
       case 16:
         if (pick(15) == 0) base();
         break;
-      default: break;
+      default:
+        break;
     }
     hook_.clear();
     for (double class_id = 0; class_id <= next_class_id; ++class_id) {

@@ -9,18 +9,18 @@
 
 namespace kv {
 
-rt::Value KV_AC();       // atoms
-rt::Value KV_SC();       // shells
-rt::Value KV_SSC();      // subshells
-rt::Value KV_EC();       // electrons
-rt::Value KV_VC();       // vessels
-rt::Value KV_RC();       // reactions
-rt::Value KV_CC();       // circuits
-rt::Value KV_BC();       // branches
-rt::Value KV_RESC();     // resistances
-rt::Value KV_VETOSC();   // vetos
-rt::Value KV_CHC();      // channels
-rt::Value KV_CONC();     // connections
+rt::Value KV_AC();      // atoms
+rt::Value KV_SC();      // shells
+rt::Value KV_SSC();     // subshells
+rt::Value KV_EC();      // electrons
+rt::Value KV_VC();      // vessels
+rt::Value KV_RC();      // reactions
+rt::Value KV_CC();      // circuits
+rt::Value KV_BC();      // branches
+rt::Value KV_RESC();    // resistances
+rt::Value KV_VETOSC();  // vetos
+rt::Value KV_CHC();     // channels
+rt::Value KV_CONC();    // connections
 
 }  // namespace kv
 

@@ -65,10 +65,14 @@ rt::Value KV_EID() {
 rt::Value KV_ENAME() {
   const Current current = Locate();
   switch (current.where) {
-    case Current::kNothing: return "";
-    case Current::kFailed: return current.answer;
-    case Current::kRow: return StateVar(var::kVars).At(current.row).At(electron_row::kName);
-    case Current::kPastTable: return RaiseNoRow(current.row);
+    case Current::kNothing:
+      return "";
+    case Current::kFailed:
+      return current.answer;
+    case Current::kRow:
+      return StateVar(var::kVars).At(current.row).At(electron_row::kName);
+    case Current::kPastTable:
+      return RaiseNoRow(current.row);
   }
   return "";
 }
@@ -77,9 +81,12 @@ rt::Value KV_EVALUE() {
   const Current current = Locate();
   switch (current.where) {
     case Current::kNothing:
-    case Current::kPastTable: return "";
-    case Current::kFailed: return current.answer;
-    case Current::kRow: return StateVar(var::kVars).At(current.row).At(electron_row::kValue);
+    case Current::kPastTable:
+      return "";
+    case Current::kFailed:
+      return current.answer;
+    case Current::kRow:
+      return StateVar(var::kVars).At(current.row).At(electron_row::kValue);
   }
   return "";
 }

@@ -145,7 +145,8 @@ bool WalkStep(const rt::Value& object_name, bool with_methods, Step* step) {
   const rt::Value class_id = StateVar(var::kObjects).At(step->object_row).At(object_row::kClassId);
   ChainResult chain = CachedChain(class_id, with_methods);
   switch (chain.outcome) {
-    case ChainOutcome::kFound: break;
+    case ChainOutcome::kFound:
+      break;
     case ChainOutcome::kNoClass: {
       const rt::Value& object = StateVar(var::kObjects).At(step->object_row);
       rt::RaiseError(rt::BaseError(rt::kGenNoMethod, rt::kSubNoMethod, "No exported method",

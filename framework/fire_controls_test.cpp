@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "framework/testing/fire_script.h"
 #include "framework/layout.h"
+#include "framework/testing/fire_script.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
 

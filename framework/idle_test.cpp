@@ -34,9 +34,7 @@ class IdleTest : public FrameworkTest {
     rt::Assign(var::kActiveServer, server);
     KV_ADDRES("TICK");
   }
-  static void ShutDown(int server) {
-    Cell(var::kServers, server, server_row::kShutdown) = true;
-  }
+  static void ShutDown(int server) { Cell(var::kServers, server, server_row::kShutdown) = true; }
 };
 
 TEST_F(IdleTest, EmptyListReadsNoServerRow) {
@@ -129,8 +127,8 @@ TEST(LeadingNumberTest, ReadsTheNumberATextBeginsWith) {
   const struct {
     const char* text;
     double number;
-  } kCases[] = {{"2", 2},     {"  2.5s", 2.5}, {"-3", -3}, {"+1", 1},  {".5", 0.5},
-                {"abc", 0},   {"", 0},         {"1e3", 1}, {"\t2", 0}, {"12.25.1", 12.25}};
+  } kCases[] = {{"2", 2},   {"  2.5s", 2.5}, {"-3", -3}, {"+1", 1},  {".5", 0.5},
+                {"abc", 0}, {"", 0},         {"1e3", 1}, {"\t2", 0}, {"12.25.1", 12.25}};
   for (const auto& c : kCases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.number) << c.text;
 }
 

@@ -107,7 +107,7 @@ inline constexpr int kStartFunction1 = 34;
 inline constexpr int kStartFunction2 = 35;
 inline constexpr int kStartFunction3 = 36;
 inline constexpr int kStartFunction4 = 37;
-inline constexpr int kSavedAlias = 38;   // user's work area around the poll
+inline constexpr int kSavedAlias = 38;  // user's work area around the poll
 inline constexpr int kSavedRecord = 39;
 inline constexpr int kSharedTableOpen = 40;
 inline constexpr int kSharedTableAlias = 41;
@@ -398,7 +398,7 @@ inline constexpr int kCellCount = 6;
 
 namespace attribute_slot {
 inline constexpr int kName = 1;
-inline constexpr int kType = 2;  // type letter or "OBJECT"
+inline constexpr int kType = 2;   // type letter or "OBJECT"
 inline constexpr int kWidth = 3;  // always 50
 inline constexpr int kValue = 4;
 inline constexpr int kCellCount = 4;

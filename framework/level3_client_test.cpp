@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/layout.h"
-#include "framework/testing/level3_fixture.h"
 #include "framework/registry.h"
+#include "framework/testing/level3_fixture.h"
 #include "runtime/variables.h"
 
 namespace kv {

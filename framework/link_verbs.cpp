@@ -19,8 +19,8 @@ constexpr int kConsetBase = 4;  // KV_CONSET's k counts from cell 4
 rt::Value KV_NEWVETO(const rt::Value& name) {
   if (Flag3() != kVetoSection) return rt::Value();
   const rt::Value id = NextId(server_row::kVetoCounter);
-  const rt::Value row = AppendRow(
-      var::kVetos, {StateVar(var::kActiveServer), id, name, {}, {}, {}, {}});
+  const rt::Value row =
+      AppendRow(var::kVetos, {StateVar(var::kActiveServer), id, name, {}, {}, {}, {}});
   if (TraceOn()) {
     ShowTrace(" Creating New VETO...",
               {{" VETO NAME       : ", row.At(veto_row::kName), Field::kText},
@@ -37,8 +37,8 @@ rt::Value KV_VTYPE(const rt::Value& type) {
 rt::Value KV_NEWCHANNEL(const rt::Value& name) {
   if (Flag3() != kVetoSection) return rt::Value();
   const rt::Value id = NextId(server_row::kChannelCounter);
-  const rt::Value row = AppendRow(
-      var::kChannels, {StateVar(var::kActiveServer), id, name, {}, {}, {}, {}});
+  const rt::Value row =
+      AppendRow(var::kChannels, {StateVar(var::kActiveServer), id, name, {}, {}, {}, {}});
   if (TraceOn()) {
     ShowTrace(" Creating New CHANNEL...",
               {{" CHANNEL NAME       : ", row.At(channel_row::kName), Field::kText},
@@ -55,14 +55,13 @@ rt::Value KV_CHTYPE(const rt::Value& type) {
 rt::Value KV_NEWCONNECTION(const rt::Value& name) {
   if (Flag3() != kConnectionSection) return rt::Value();
   const rt::Value id = NextId(server_row::kConnectionCounter);
-  const rt::Value row =
-      AppendRow(var::kConnections, {StateVar(var::kActiveServer), id, name, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, rt::Value::NewArray()});
+  const rt::Value row = AppendRow(var::kConnections, {StateVar(var::kActiveServer), id, name, 0, 0,
+                                                      0, 0, 0, 0, 0, 0, 0, rt::Value::NewArray()});
   if (TraceOn()) {
-    ShowTrace(" Creating New CONNECTION...",
-              {{" CONNECTION NAME       : ", row.At(connection_row::kName), Field::kText},
-               {" CONNECTION ID         : ", row.At(connection_row::kConnectionId),
-                Field::kNumber}});
+    ShowTrace(
+        " Creating New CONNECTION...",
+        {{" CONNECTION NAME       : ", row.At(connection_row::kName), Field::kText},
+         {" CONNECTION ID         : ", row.At(connection_row::kConnectionId), Field::kNumber}});
   }
   return rt::Value();
 }

@@ -24,20 +24,18 @@ void DefineAtom(const rt::Value& name) {
 
 void FillVessel(const rt::Value& name) {
   const rt::Value row = AppendRow(
-      var::kVesselAtoms,
-      {StateVar(var::kActiveServer), Counter(server_row::kVesselCounter), name});
+      var::kVesselAtoms, {StateVar(var::kActiveServer), Counter(server_row::kVesselCounter), name});
   if (!TraceOn()) return;
-  ShowTrace(" Adding New ATOM TO VESSEL...",
-            {{" ATOM NAME                  : ", row.At(vessel_atom_row::kAtomName), Field::kText},
-             {" VESSEL ID                  : ", row.At(vessel_atom_row::kVesselId),
-              Field::kNumber}});
+  ShowTrace(
+      " Adding New ATOM TO VESSEL...",
+      {{" ATOM NAME                  : ", row.At(vessel_atom_row::kAtomName), Field::kText},
+       {" VESSEL ID                  : ", row.At(vessel_atom_row::kVesselId), Field::kNumber}});
 }
 
 void DefineShell(const rt::Value& name) {
   const rt::Value id = NextId(server_row::kShellCounter);
   const rt::Value row = AppendRow(
-      var::kShells,
-      {StateVar(var::kActiveServer), Counter(server_row::kAtomCounter), id, name});
+      var::kShells, {StateVar(var::kActiveServer), Counter(server_row::kAtomCounter), id, name});
   if (!TraceOn()) return;
   ShowTrace(" Creating New SHELL...",
             {{" ATOM ID                : ", row.At(shell_row::kAtomId), Field::kNumber},
@@ -112,10 +110,10 @@ rt::Value KV_NEWVAR(rt::Args args) {
   const rt::Value value = args.count() == 2 ? rt::Value("NULL") : args[2];
   if (Flag() != flag_mode::kMatter) return rt::Value();
   const rt::Value id = NextId(server_row::kElectronCounter);
-  const rt::Value row = AppendRow(
-      var::kVars, {StateVar(var::kActiveServer), Counter(server_row::kAtomCounter),
-                   Counter(server_row::kShellCounter), Counter(server_row::kSubshellCounter), id,
-                   type, name, value});
+  const rt::Value row =
+      AppendRow(var::kVars, {StateVar(var::kActiveServer), Counter(server_row::kAtomCounter),
+                             Counter(server_row::kShellCounter),
+                             Counter(server_row::kSubshellCounter), id, type, name, value});
   if (!TraceOn()) return rt::Value();
   ShowTrace(ElectronTitle(type),
             {{" ATOM ID                : ", row.At(electron_row::kAtomId), Field::kNumber},

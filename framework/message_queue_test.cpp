@@ -7,8 +7,8 @@
 
 #include "dbf/engine.h"
 #include "framework/layout.h"
-#include "framework/testing/queue_fixture.h"
 #include "framework/queue_records.h"
+#include "framework/testing/queue_fixture.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/file_operations.h"
 #include "runtime/procedures.h"

@@ -37,9 +37,12 @@ bool NameMatches(const rt::Value& stored, const rt::Value& wanted, NameRule rule
   }
   switch (rule.form) {
     case NameForm::kUpper:
-    case NameForm::kTrimmedUpper: return UpperEquals(stored_text, wanted_text, rule.equality);
-    case NameForm::kTrimmed: return rt::TextEquals(stored_text, wanted_text, rule.equality);
-    case NameForm::kAsStored: break;
+    case NameForm::kTrimmedUpper:
+      return UpperEquals(stored_text, wanted_text, rule.equality);
+    case NameForm::kTrimmed:
+      return rt::TextEquals(stored_text, wanted_text, rule.equality);
+    case NameForm::kAsStored:
+      break;
   }
   return false;
 }

@@ -44,7 +44,8 @@ TEST(NameMatchTest, EachRuleAsItsLookupsUseIt) {
 // comparison that upper-cases it, and matches nothing.
 TEST(NameMatchTest, ANumberWhereATextIsUpperCasedRaisesTheArgumentError) {
   rt::RecordingHook hook;
-  const rt::Value rows = rt::Value::ArrayOf({rt::Value::ArrayOf({1, 0}), rt::Value::ArrayOf({1, 0})});
+  const rt::Value rows =
+      rt::Value::ArrayOf({rt::Value::ArrayOf({1, 0}), rt::Value::ArrayOf({1, 0})});
   EXPECT_EQ(FindNamed(rows, 2, "A", kPrefixUpper, Pick::kFirst, kAnyServer), 0u);
   ASSERT_EQ(hook.errors().size(), 2u);
   EXPECT_EQ(hook.errors()[0].gen_code, rt::kGenArgument);

@@ -125,17 +125,26 @@ rt::Value KV_SEREIGEN() { return ActiveServerRow().At(server_row::kEigenvalue); 
 rt::Value KV_SYSWORK() {
   const int type = ActiveServerType();
   switch (type == 0 ? StartUp::kNothing : kServerTypes[type - 1].start_up) {
-    case StartUp::kNothing: return true;
-    case StartUp::kJoinNet: KV_SASER(KV_SERNAME(), type, KV_SEREIGEN()); return true;
+    case StartUp::kNothing:
+      return true;
+    case StartUp::kJoinNet:
+      KV_SASER(KV_SERNAME(), type, KV_SEREIGEN());
+      return true;
     case StartUp::kCreateNet:
       KV_SNEWNET();
       for (int cell = sysmem::kStartFunction1; cell <= sysmem::kStartFunction4; ++cell) {
         CallStartFunction(cell);
       }
       return true;
-    case StartUp::kDataHooks: KV_SRDATA(); return false;
-    case StartUp::kCodeHooks: KV_SRCODE(); return false;
-    case StartUp::kVetoHooks: KV_SRVETO(); return false;
+    case StartUp::kDataHooks:
+      KV_SRDATA();
+      return false;
+    case StartUp::kCodeHooks:
+      KV_SRCODE();
+      return false;
+    case StartUp::kVetoHooks:
+      KV_SRVETO();
+      return false;
     case StartUp::kAllHooks:
       KV_SRDATA();
       KV_SRCODE();

@@ -101,8 +101,10 @@ size_t OwnerIndex::PastLastAtOrBefore(const Rows& rows, size_t from) {
 
 void OwnerIndex::CatchUp(const rt::Value& rows) {
   switch (watch_.Check(rows)) {
-    case TableWatch::Change::kNone: return;
-    case TableWatch::Change::kAppended: break;
+    case TableWatch::Change::kNone:
+      return;
+    case TableWatch::Change::kAppended:
+      break;
     case TableWatch::Change::kOther:
       rows_seen_ = 0;
       by_owner_.clear();

@@ -75,11 +75,19 @@ class OwnerIndexTest : public FrameworkTest {
     for (int cell = 0; cell < cells; ++cell) row.push_back(Number());
     row.push_back("name");
     switch (Pick(20)) {
-      case 0: row[Pick(cells)] = "1"; break;
-      case 1: row[Pick(cells)] = std::nan(""); break;
-      case 2: row.resize(1); break;
-      case 3: return "not a row";
-      default: break;
+      case 0:
+        row[Pick(cells)] = "1";
+        break;
+      case 1:
+        row[Pick(cells)] = std::nan("");
+        break;
+      case 2:
+        row.resize(1);
+        break;
+      case 3:
+        return "not a row";
+      default:
+        break;
     }
     return rt::Value::ArrayOf(row);
   }

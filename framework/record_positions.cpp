@@ -117,9 +117,14 @@ bool RecordPositions::CatchUp(const rt::Value& rows, const IdCells& ids) {
     Rebuild(rows, ids);
   } else {
     switch (watch_.Check(rows)) {
-      case TableWatch::Change::kNone: break;
-      case TableWatch::Change::kAppended: Scan(rows, watch_.rows_seen() + 1); break;
-      case TableWatch::Change::kOther: Rebuild(rows, ids); break;
+      case TableWatch::Change::kNone:
+        break;
+      case TableWatch::Change::kAppended:
+        Scan(rows, watch_.rows_seen() + 1);
+        break;
+      case TableWatch::Change::kOther:
+        Rebuild(rows, ids);
+        break;
     }
   }
   return !walk_;
@@ -138,9 +143,14 @@ void RecordPositions::Scan(const rt::Value& rows, size_t first) {
   const rt::Value::ArrayData& elements = rows.Elements();
   for (size_t row = first; row <= elements.size() && !walk_; ++row) {
     switch (RowFit(elements[row - 1], ids_)) {
-      case Fit::kRecord: rows_.push_back(row); break;
-      case Fit::kOther: break;
-      case Fit::kRaises: walk_ = true; break;
+      case Fit::kRecord:
+        rows_.push_back(row);
+        break;
+      case Fit::kOther:
+        break;
+      case Fit::kRaises:
+        walk_ = true;
+        break;
     }
   }
   watch_.Seen(rows);

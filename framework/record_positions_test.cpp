@@ -148,7 +148,9 @@ TEST_F(RecordPositionsTest, AgreesWithTheWalkOverRandomSequences) {
         Run("KV_DAAE()");
         break;
       }
-      case 11: Var(var::kVars) = rt::Value::ArrayOf(rows.Elements()); break;
+      case 11:
+        Var(var::kVars) = rt::Value::ArrayOf(rows.Elements());
+        break;
       case 12: {
         const rt::Value kIds[] = {1, 2, 3, 1, 2, "1", rt::Value()};
         Sysmem(sysmem::kVdfDataSubshell) = kIds[pick(std::size(kIds))];

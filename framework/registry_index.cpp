@@ -73,8 +73,10 @@ size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
 
 void RegistryIndex::CatchUp(const rt::Value& table) {
   switch (watch_.Check(table)) {
-    case TableWatch::Change::kNone: return;
-    case TableWatch::Change::kAppended: break;
+    case TableWatch::Change::kNone:
+      return;
+    case TableWatch::Change::kAppended:
+      break;
     case TableWatch::Change::kOther:
       rows_seen_ = 0;
       first_row_.clear();
@@ -89,8 +91,8 @@ void RegistryIndex::CatchUp(const rt::Value& table) {
 }
 
 void RegistryIndex::Take(const rt::Value& row, size_t number) {
-  if (!row.is_array() || row.Len() < code_row::kCellCount || !row.At(code_row::kServer).is_number() ||
-      !row.At(code_row::kAddress).is_text()) {
+  if (!row.is_array() || row.Len() < code_row::kCellCount ||
+      !row.At(code_row::kServer).is_number() || !row.At(code_row::kAddress).is_text()) {
     unkeyed_rows_.push_back(number);
     return;
   }

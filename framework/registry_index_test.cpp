@@ -15,17 +15,20 @@ namespace {
 // mixed in, appended between lookups and replaced now and then: every lookup
 // must give the row, and raise the errors, that the walk from the top does.
 TEST(RegistryIndexTest, AgreesWithTheWalkOverRandomRegistries) {
-  const char* const kAddresses[] = {"A", "a", " A", "A ", "\tA", "B", "Circuits\\Main",
-                                    "circuits\\main ", "", " ", "A()", "b\t"};
+  const char* const kAddresses[] = {
+      "A", "a", " A", "A ", "\tA", "B", "Circuits\\Main", "circuits\\main ", "", " ", "A()", "b\t"};
   const rt::Value kServers[] = {1, 2, 3, 4, 0, -0.0, "1", rt::Value(), 2.5};
   std::mt19937 random(20261215);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
   bool unkeyed = true;  // whether rows the index cannot key come in
   auto random_row = [&]() -> rt::Value {
     switch (unkeyed ? pick(20) : 3) {
-      case 0: return "not a row";
-      case 1: return rt::Value::ArrayOf({1, "X()"});
-      case 2: return rt::Value::ArrayOf({1, "X()", 7});
+      case 0:
+        return "not a row";
+      case 1:
+        return rt::Value::ArrayOf({1, "X()"});
+      case 2:
+        return rt::Value::ArrayOf({1, "X()", 7});
       default:
         return rt::Value::ArrayOf({kServers[pick(std::size(kServers) - 2)], "X()",
                                    kAddresses[pick(std::size(kAddresses))]});

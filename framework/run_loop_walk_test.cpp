@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/testing/fire_script.h"
 #include "framework/idle.h"
 #include "framework/layout.h"
 #include "framework/message_poll.h"
@@ -18,6 +17,7 @@
 #include "framework/registry.h"
 #include "framework/run_loop.h"
 #include "framework/state.h"
+#include "framework/testing/fire_script.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
 #include "runtime/compare.h"
@@ -171,10 +171,16 @@ class RunLoopWalkTest : public FrameworkTest {
         case 0:
           testing::Circuit("C" + name, kSwitches[pick(5)], pick(3) == 0 ? label("c") : "");
           break;
-        case 1: testing::Branch("B" + name, kSwitches[pick(5)]); break;
+        case 1:
+          testing::Branch("B" + name, kSwitches[pick(5)]);
+          break;
         case 2:
-        case 3: testing::Resistance("R" + name, pick(8) == 0 ? "" : label("r")); break;
-        case 4: testing::Idle(label("i")); break;
+        case 3:
+          testing::Resistance("R" + name, pick(8) == 0 ? "" : label("r"));
+          break;
+        case 4:
+          testing::Idle(label("i"));
+          break;
         default: {
           const char* kDirections[] = {"KV_SDDOWN()", "KV_SDUP()", "KV_SDDU()", "KV_SDUD()"};
           testing::Do(kDirections[pick(4)]);

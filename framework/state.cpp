@@ -13,7 +13,9 @@ namespace {
 // Creating a public variable under a visible name keeps that variable, so the
 // initial value is assigned afterwards: that is what makes a second KV_ON a
 // reset.
-void CreateWith(const char* name, rt::Value initial) { rt::CreatePublic(name) = std::move(initial); }
+void CreateWith(const char* name, rt::Value initial) {
+  rt::CreatePublic(name) = std::move(initial);
+}
 
 void CreateEmptyLists(std::initializer_list<const char*> names) {
   for (const char* name : names) CreateWith(name, rt::Value::NewArray());
@@ -33,8 +35,8 @@ rt::Value InitialSysmem() {
   for (int cell : {kSystemEventsOn, kSharedTableOpen, kInsidePoll, kLevel3On, kLevel3Linked}) {
     record.Set(cell, false);
   }
-  for (int cell : {kPeerNames, kVesselAtomNames, kReactionVessels, kReactionAtoms,
-                   kReactionShells, kReactionSubshells}) {
+  for (int cell : {kPeerNames, kVesselAtomNames, kReactionVessels, kReactionAtoms, kReactionShells,
+                   kReactionSubshells}) {
     record.Set(cell, rt::Value::NewArray());
   }
   record.Set(kAreaNumber, 1);

@@ -47,12 +47,9 @@ TEST_F(SubshellLoadingTest, TheLoadAndTheStoreBackFindSubshellsByTheirOwnRules) 
     bool stored;
     const char* new_ids;
   } kCases[] = {
-      {"MAIN", true, true, "1/1/1"},
-      {" main ", true, false, "NIL/NIL/NIL"},
-      {"main", true, true, "1/1/1"},
-      {"MA", false, true, "1/1/1"},
-      {"MAIN ", true, false, "NIL/NIL/NIL"},
-      {"", false, true, "1/1/1"},
+      {"MAIN", true, true, "1/1/1"},          {" main ", true, false, "NIL/NIL/NIL"},
+      {"main", true, true, "1/1/1"},          {"MA", false, true, "1/1/1"},
+      {"MAIN ", true, false, "NIL/NIL/NIL"},  {"", false, true, "1/1/1"},
       {"MAINS", false, false, "NIL/NIL/NIL"},
   };
   for (const auto& c : kCases) {

@@ -75,7 +75,7 @@ class TableWatch {
 
  private:
   const TableCounts* counts_;
-  rt::Value rows_;  // keeps the array seen alive
+  rt::Value rows_;                                  // keeps the array seen alive
   const rt::Value::ArrayData* elements_ = nullptr;  // its elements; null before Seen
   size_t length_ = 0;
   TableCounts seen_counts_;

@@ -20,8 +20,9 @@ std::string TraceText(const TraceLine& trace_line) {
     if (digits.size() < kNumberWidth) line.append(kNumberWidth - digits.size(), ' ');
     return line + digits;
   }
-  const rt::Value answer = rt::RaiseError(rt::BaseError(
-      rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {rt::Value(trace_line.label), value}));
+  const rt::Value answer =
+      rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+",
+                                   {rt::Value(trace_line.label), value}));
   return answer.is_text() ? answer.text() : line;
 }
 

@@ -18,16 +18,17 @@ namespace {
 
 using Changes = std::set<std::string>;
 
-const char* const kVerbTables[] = {var::kAtoms,     var::kShells,       var::kSubshells,
-                                   var::kVars,      var::kVessels,      var::kVesselAtoms,
-                                   var::kReactions, var::kReactionItems, var::kCircuits,
-                                   var::kBranches,  var::kRes,          var::kVetos,
-                                   var::kChannels,  var::kConnections};
+const char* const kVerbTables[] = {
+    var::kAtoms,       var::kShells,    var::kSubshells,     var::kVars,       var::kVessels,
+    var::kVesselAtoms, var::kReactions, var::kReactionItems, var::kCircuits,   var::kBranches,
+    var::kRes,         var::kVetos,     var::kChannels,      var::kConnections};
 
 std::string Shown(const rt::Value& value) {
   switch (value.type()) {
-    case rt::Type::kText: return value.text();
-    case rt::Type::kNumber: return rt::NumberText(value.number());
+    case rt::Type::kText:
+      return value.text();
+    case rt::Type::kNumber:
+      return rt::NumberText(value.number());
     case rt::Type::kArray: {
       std::string shown = "{";
       for (size_t i = 1; i <= value.Len(); ++i) {
@@ -36,8 +37,10 @@ std::string Shown(const rt::Value& value) {
       }
       return shown + "}";
     }
-    case rt::Type::kEmpty: return "NIL";
-    default: return "?";
+    case rt::Type::kEmpty:
+      return "NIL";
+    default:
+      return "?";
   }
 }
 
@@ -62,7 +65,8 @@ Changes Diff(const std::vector<std::vector<std::string>>& before,
       if (r >= before[t].size()) {
         changes.insert(std::string(kVerbTables[t]) + "+" + after[t][r]);
       } else if (after[t][r] != before[t][r]) {
-        changes.insert(std::string(kVerbTables[t]) + "[" + std::to_string(r + 1) + "]=" + after[t][r]);
+        changes.insert(std::string(kVerbTables[t]) + "[" + std::to_string(r + 1) +
+                       "]=" + after[t][r]);
       }
     }
   }
@@ -82,10 +86,10 @@ class VerbsTest : public FrameworkTest {
     server.Set(server_row::kAtomCounter, 2);
     server.Set(server_row::kShellCounter, 3);
     server.Set(server_row::kSubshellCounter, 4);
-    for (int counter : {server_row::kVesselCounter, server_row::kReactionCounter,
-                        server_row::kCircuitCounter, server_row::kBranchCounter,
-                        server_row::kVetoCounter, server_row::kChannelCounter,
-                        server_row::kConnectionCounter}) {
+    for (int counter :
+         {server_row::kVesselCounter, server_row::kReactionCounter, server_row::kCircuitCounter,
+          server_row::kBranchCounter, server_row::kVetoCounter, server_row::kChannelCounter,
+          server_row::kConnectionCounter}) {
       server.Set(counter, 1);
     }
     Append(var::kVessels, {1, 1, "V"});
@@ -133,13 +137,26 @@ const std::function<void()> kConset8 = [] { KV_CONSET("VAR", 8); };
 const std::function<void()> kConserver = [] { KV_CONSERVER("TCPIP"); };
 
 const std::pair<const char*, const std::function<void()>*> kEveryVerb[] = {
-    {"NEWATOM", &kNewAtom},         {"NEWSHELL", &kNewShell},   {"NEWSUBSHELL", &kNewSubshell},
-    {"NEWVAR", &kNewVar},           {"NEWVESSEL", &kNewVessel}, {"NEWCIRCUIT", &kNewCircuit},
-    {"MRESIS", &kMresis},           {"MSWITCH", &kMswitch},     {"NEWBRANCH", &kNewBranch},
-    {"BPATO", &kBpato},             {"BSWITCH", &kBswitch},     {"NRESIS", &kNresis},
-    {"NEWVETO", &kNewVeto},         {"VTYPE", &kVtype},         {"NEWCHANNEL", &kNewChannel},
-    {"CHTYPE", &kChtype},           {"NEWCONNECTION", &kNewConnection},
-    {"CONTYPE", &kContype},         {"CONSET", &kConset1},      {"CONSERVER", &kConserver},
+    {"NEWATOM", &kNewAtom},
+    {"NEWSHELL", &kNewShell},
+    {"NEWSUBSHELL", &kNewSubshell},
+    {"NEWVAR", &kNewVar},
+    {"NEWVESSEL", &kNewVessel},
+    {"NEWCIRCUIT", &kNewCircuit},
+    {"MRESIS", &kMresis},
+    {"MSWITCH", &kMswitch},
+    {"NEWBRANCH", &kNewBranch},
+    {"BPATO", &kBpato},
+    {"BSWITCH", &kBswitch},
+    {"NRESIS", &kNresis},
+    {"NEWVETO", &kNewVeto},
+    {"VTYPE", &kVtype},
+    {"NEWCHANNEL", &kNewChannel},
+    {"CHTYPE", &kChtype},
+    {"NEWCONNECTION", &kNewConnection},
+    {"CONTYPE", &kContype},
+    {"CONSET", &kConset1},
+    {"CONSERVER", &kConserver},
 };
 
 TEST_F(VerbsTest, WithAllFlagsZeroOnlyTheReactionVerbsAct) {
@@ -255,7 +272,7 @@ TEST_F(VerbsTest, ParentsAndIdsComeFromTheActiveServersCounters) {
   SetFlags(1, 1, 2);
   KV_NEWSHELL("S");  // before any atom of server 2
   KV_NEWATOM("A");
-  KV_NEWATOM("A");   // the same name again: another row, another id
+  KV_NEWATOM("A");  // the same name again: another row, another id
   KV_NEWCIRCUIT("C");
   KV_NEWBRANCH("B");
   KV_NRESIS("R");
@@ -294,57 +311,127 @@ TEST_F(VerbsTest, CreatingVerbsShowTheirNewRowWhenTheTraceIsOn) {
     std::function<void()> call;
     Rows rows;  // from row 1: the title (unless there is none), two empty rows, the labels
   } kCases[] = {
-      {1, 1, 1, "NEWATOM", kNewAtom,
+      {1,
+       1,
+       1,
+       "NEWATOM",
+       kNewAtom,
        {" Creating New ATOM...", "", "", " ATOM NAME                : N",
         " ATOM ID                  :          3"}},
-      {1, 1, 1, "NEWSHELL", kNewShell,
+      {1,
+       1,
+       1,
+       "NEWSHELL",
+       kNewShell,
        {" Creating New SHELL...", "", "", " ATOM ID                :          2",
         " SHELL ID               :          4", " SHELL NAME             : N"}},
-      {1, 1, 1, "NEWSUBSHELL", kNewSubshell,
+      {1,
+       1,
+       1,
+       "NEWSUBSHELL",
+       kNewSubshell,
        {" Creating New SUBSHELL...", "", "", " ATOM ID                :          2",
         " SHELL ID               :          3", " SUBSHELL ID            :          5",
         " SUBSHELL NAME          : N"}},
-      {1, 1, 1, "NEWVAR 2", [] { KV_NEWVAR(std::vector<rt::Value>{"E", 2, "v"}); },
+      {1,
+       1,
+       1,
+       "NEWVAR 2",
+       [] {
+         KV_NEWVAR(std::vector<rt::Value>{"E", 2, "v"});
+       },
        {" Creating New ELECTRON(DATABLOCK)...", "", "", " ATOM ID                :          2",
         " SHELL ID               :          3", " SUBSHELL ID            :          4",
         " ELECTRON ID            :          1", " ELECTRON TYPE          :          2",
         " ELECTRON NAME          : E"}},
-      {1, 1, 1, "NEWVAR 3", [] { KV_NEWVAR(std::vector<rt::Value>{"E", 3}); },
+      {1,
+       1,
+       1,
+       "NEWVAR 3",
+       [] {
+         KV_NEWVAR(std::vector<rt::Value>{"E", 3});
+       },
        {" Creating New ELECTRON(REFRENCE)...", "", "", " ATOM ID                :          2",
         " SHELL ID               :          3", " SUBSHELL ID            :          4",
         " ELECTRON ID            :          1", " ELECTRON TYPE          :          3",
         " ELECTRON NAME          : E"}},
-      {1, 1, 1, "NEWVAR 9", [] { KV_NEWVAR(std::vector<rt::Value>{"E", 9}); },
+      {1,
+       1,
+       1,
+       "NEWVAR 9",
+       [] {
+         KV_NEWVAR(std::vector<rt::Value>{"E", 9});
+       },
        {"", "", " ATOM ID                :          2", " SHELL ID               :          3",
         " SUBSHELL ID            :          4", " ELECTRON ID            :          1",
         " ELECTRON TYPE          :          9", " ELECTRON NAME          : E"}},
-      {1, 1, 1, "NEWVESSEL", kNewVessel,
+      {1,
+       1,
+       1,
+       "NEWVESSEL",
+       kNewVessel,
        {" Creating New VESSEL...", "", "", " VESSEL NAME                : N",
         " VESSEL ID                  :          2"}},
-      {2, 1, 1, "vessel filling", kNewAtom,
+      {2,
+       1,
+       1,
+       "vessel filling",
+       kNewAtom,
        {" Adding New ATOM TO VESSEL...", "", "", " ATOM NAME                  : N",
         " VESSEL ID                  :          1"}},
-      {0, 0, 0, "NEWREACTION", kNewReaction,
+      {0,
+       0,
+       0,
+       "NEWREACTION",
+       kNewReaction,
        {" Creating New REACTION...", "", "", " REACTION NAME             : N",
         " REACTION ID               :          2"}},
-      {0, 0, 0, "NEWRITEM", kNewRitem,
+      {0,
+       0,
+       0,
+       "NEWRITEM",
+       kNewRitem,
        {" Adding Item to REACTION...", "", "", " ITEM TYPE           :          4",
         " ITEM NAME           : N", " REACTION ID         :          1"}},
-      {4, 3, 2, "NEWCIRCUIT", kNewCircuit,
+      {4,
+       3,
+       2,
+       "NEWCIRCUIT",
+       kNewCircuit,
        {" Creating New CIRCUIT...", "", "", " CIRCUIT NAME       : N",
         " CIRCUIT ID         :          2"}},
-      {4, 3, 2, "NEWBRANCH", kNewBranch,
+      {4,
+       3,
+       2,
+       "NEWBRANCH",
+       kNewBranch,
        {" Creating New BRANCH...", "", "", " BRANCH NAME       : N",
         " BRANCH ID         :          2"}},
-      {4, 3, 2, "NRESIS", kNresis,
+      {4,
+       3,
+       2,
+       "NRESIS",
+       kNresis,
        {" Creating New RESISTANCE...", "", "", " RESISTANCE NAME       : N",
         " RESISTANCE ID         :          1"}},
-      {4, 3, 3, "NEWVETO", kNewVeto,
+      {4,
+       3,
+       3,
+       "NEWVETO",
+       kNewVeto,
        {" Creating New VETO...", "", "", " VETO NAME       : N", " VETO ID         :          2"}},
-      {4, 3, 3, "NEWCHANNEL", kNewChannel,
+      {4,
+       3,
+       3,
+       "NEWCHANNEL",
+       kNewChannel,
        {" Creating New CHANNEL...", "", "", " CHANNEL NAME       : N",
         " CHANNEL ID         :          2"}},
-      {4, 3, 4, "NEWCONNECTION", kNewConnection,
+      {4,
+       3,
+       4,
+       "NEWCONNECTION",
+       kNewConnection,
        {" Creating New CONNECTION...", "", "", " CONNECTION NAME       : N",
         " CONNECTION ID         :          2"}},
   };

@@ -13,10 +13,10 @@ rt::Value KV_NEWVESSEL(const rt::Value& name) {
     const rt::Value id = NextId(server_row::kVesselCounter);
     const rt::Value row = AppendRow(var::kVessels, {StateVar(var::kActiveServer), id, name});
     if (TraceOn()) {
-      ShowTrace(" Creating New VESSEL...",
-                {{" VESSEL NAME                : ", row.At(vessel_row::kName), Field::kText},
-                 {" VESSEL ID                  : ", row.At(vessel_row::kVesselId),
-                  Field::kNumber}});
+      ShowTrace(
+          " Creating New VESSEL...",
+          {{" VESSEL NAME                : ", row.At(vessel_row::kName), Field::kText},
+           {" VESSEL ID                  : ", row.At(vessel_row::kVesselId), Field::kNumber}});
     }
   } else if (Flag2() == flag_mode::kReactionItems) {
     KV_NEWRITEM(name, reaction_item_row::kTypeVessel);
@@ -28,18 +28,18 @@ rt::Value KV_NEWREACTION(const rt::Value& name) {
   const rt::Value id = NextId(server_row::kReactionCounter);
   const rt::Value row = AppendRow(var::kReactions, {StateVar(var::kActiveServer), id, name});
   if (TraceOn()) {
-    ShowTrace(" Creating New REACTION...",
-              {{" REACTION NAME             : ", row.At(reaction_row::kName), Field::kText},
-               {" REACTION ID               : ", row.At(reaction_row::kReactionId),
-                Field::kNumber}});
+    ShowTrace(
+        " Creating New REACTION...",
+        {{" REACTION NAME             : ", row.At(reaction_row::kName), Field::kText},
+         {" REACTION ID               : ", row.At(reaction_row::kReactionId), Field::kNumber}});
   }
   return rt::Value();
 }
 
 rt::Value KV_NEWRITEM(const rt::Value& name, const rt::Value& type) {
-  const rt::Value row = AppendRow(
-      var::kReactionItems,
-      {StateVar(var::kActiveServer), Counter(server_row::kReactionCounter), type, name});
+  const rt::Value row =
+      AppendRow(var::kReactionItems,
+                {StateVar(var::kActiveServer), Counter(server_row::kReactionCounter), type, name});
   if (TraceOn()) {
     using namespace reaction_item_row;
     ShowTrace(" Adding Item to REACTION...",

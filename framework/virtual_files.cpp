@@ -162,11 +162,16 @@ rt::Value BlankValue(const rt::Value& type) {
   }
   const std::string& text = type.text();
   switch (text.empty() ? '\0' : rt::UpperCased(text.substr(0, 1))[0]) {
-    case 'C': return "";
-    case 'N': return 0;
-    case 'D': return rt::Date();
-    case 'L': return false;
-    default: return rt::Value();
+    case 'C':
+      return "";
+    case 'N':
+      return 0;
+    case 'D':
+      return rt::Date();
+    case 'L':
+      return false;
+    default:
+      return rt::Value();
   }
 }
 

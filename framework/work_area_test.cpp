@@ -21,8 +21,8 @@ class WorkAreaTest : public FrameworkTest {
     KV_NEWSERVER("Server1", "Slave", "000");
     const std::vector<dbf::testing::FieldSpec> fields = {{"NAME", 'C', 4}};
     engine_.SelectFree();
-    EXPECT_TRUE(engine_.OpenShared(folder_.Write("USERS.DBF", dbf::testing::TableBytes(
-                                                                  fields, {"ANNA", "BORIS"}))));
+    EXPECT_TRUE(engine_.OpenShared(
+        folder_.Write("USERS.DBF", dbf::testing::TableBytes(fields, {"ANNA", "BORIS"}))));
     users_area_ = engine_.selected();
     engine_.SelectFree();
     EXPECT_TRUE(engine_.OpenShared(folder_.Write("KV2.DBF", dbf::testing::TableBytes(fields, {}))));

@@ -1,6 +1,5 @@
-#include "kit/kit.h"
-
 #include "kit/error_procedure_names.h"
+#include "kit/kit.h"
 #include "runtime/procedures.h"
 
 namespace kit {

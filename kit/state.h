@@ -29,18 +29,18 @@ inline constexpr char kTypeOwnerButton[] = "OBUTTON";
 
 // One slot of the control table: a control, font or hot key the kit defined.
 struct ControlSlot {
-  std::string type;   // "WINDOW", "FONT", "HOTKEY", ...; "" once the slot is cleared
-  Handle handle = 0;  // the object itself
-  Handle parent = 0;  // the window it belongs to
-  int id = 0;         // its identifier in that window (the hot key's id)
+  std::string type;    // "WINDOW", "FONT", "HOTKEY", ...; "" once the slot is cleared
+  Handle handle = 0;   // the object itself
+  Handle parent = 0;   // the window it belongs to
+  int id = 0;          // its identifier in that window (the hot key's id)
   std::string name{};  // a window's or control's name as defined; "" for fonts and hot keys
-  Handle font = 0;    // the font object made for the control, deleted on release
+  Handle font = 0;     // the font object made for the control, deleted on release
   rt::Value action{};  // the code block a click calls; empty for none
 };
 
 struct State {
-  std::string ErrorLogFile;     // full path of the HTML error log
-  bool ErrorLogEnabled = false;  // logging on; INIT sets it true
+  std::string ErrorLogFile;           // full path of the HTML error log
+  bool ErrorLogEnabled = false;       // logging on; INIT sets it true
   std::vector<ControlSlot> controls;  // slot n is controls[n - 1]
   std::string defining;  // the window between _DEFINEWINDOW and _ENDWINDOW; "" outside one
 };

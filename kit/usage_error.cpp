@@ -35,8 +35,8 @@ void MSGKITERROR(const std::string& message) {
   Call(kHtmlLineText, {log, "Error: " + KITVERSION()});
   Call(kHtmlLineText, {log, HtmlEscape(message)});
   std::string levels;
-  for (const rt::CallLevel* level = rt::InnermostLevel(); level != nullptr && !level->name().empty();
-       level = level->outer()) {
+  for (const rt::CallLevel* level = rt::InnermostLevel();
+       level != nullptr && !level->name().empty(); level = level->outer()) {
     const std::string line = "Called from " + std::string(level->name()) + "(" +
                              std::to_string(level->line()) + ")" + kCrLf;
     levels += line;

@@ -65,7 +65,7 @@ void ReleaseAllWindows() {
 }
 
 int EXECUTE(Handle owner, const std::string& operation, const std::string& file,
-             const std::string& parameters, const std::string& folder, int show) {
+            const std::string& parameters, const std::string& folder, int show) {
   return CurrentBackend().ShellExecuteFile(owner, operation, file, parameters, folder, show);
 }
 

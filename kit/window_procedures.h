@@ -59,7 +59,7 @@ void DOMETHOD(const std::string& window, const std::string& method);
 // Asks the shell to open `file` (see Backend::ShellExecuteFile) and returns its
 // result, which the kit does not look at.
 int EXECUTE(Handle owner, const std::string& operation, const std::string& file,
-             const std::string& parameters, const std::string& folder, int show);
+            const std::string& parameters, const std::string& folder, int show);
 
 // The active window of this program; 0 when none is.
 Handle GETACTIVEWINDOW();

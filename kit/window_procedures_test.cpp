@@ -138,9 +138,9 @@ TEST_F(WindowsTest, ActivationShowsTheWindowAndItsLoopDispatchesClicksToActions)
   DEFINEWINDOW(Window());
   DEFINEIMAGE(ImageSpec{"image1", 0, 0, 10, 10, "back/wr.jpg"});
   DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) {
-    ++clicks;
-    return rt::Value();
-  })));
+                             ++clicks;
+                             return rt::Value();
+                           })));
   DEFINEOWNERBUTTON(Button("btn2"));  // no action
   ENDWINDOW();
   kit_.Click("btn1");
@@ -161,9 +161,9 @@ TEST_F(WindowsTest, ProcessMessagesDrainsWhatIsWaitingAndReturns) {
   clicks = 0;
   DEFINEWINDOW(Window());
   DEFINEOWNERBUTTON(Button("btn1", rt::Value::NewBlock([](rt::Args) {
-    ++clicks;
-    return rt::Value();
-  })));
+                             ++clicks;
+                             return rt::Value();
+                           })));
   ENDWINDOW();
   PROCESSMESSAGES();  // nothing waiting
   EXPECT_EQ(clicks, 0);

@@ -74,7 +74,7 @@ rt::Value R5139381072_1(rt::Args) {
   kit::DEFINEIMAGE({"image1", -28, -14, 519, 377, "back/wr.jpg"});
   level.Line(80);
   kit::DEFINELABEL(Label("lbl1", 48, 51, 350, 45, kT2, {"Arial", 26, /*bold=*/true}, {210, 210, 0},
-                          {255, 0, 255}, kT3));
+                         {255, 0, 255}, kT3));
   level.Line(87);
   kit::OwnerButtonSpec close = Button("btn1", 427, 306, 57, 49, "", 9, kT4, CLOSE);
   close.picture = "close.BMP";
@@ -93,7 +93,7 @@ rt::Value R5139381072_1(rt::Args) {
   kit::DEFINEOWNERBUTTON(reader);
   level.Line(116);
   kit::DEFINELABEL(Label("lbl2", 116, 117, 213, 37, kT9, {"Courier New", 20, /*bold=*/true},
-                          {236, 233, 216}, {128, 0, 255}, kT10));
+                         {236, 233, 216}, {128, 0, 255}, kT10));
   level.Line(117);
   kit::ENDWINDOW();
   level.Line(119);

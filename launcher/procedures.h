@@ -1,14 +1,13 @@
 // The launcher's generated procedures.
 //
 // MAIN is the start procedure; STARTSERVER, which nothing in the launcher
-// calls, would hand its server to the framework's run loop; R5139381072_1 is the code of the resistance
-// "Circuits\Main\Main\Main", reached through KV_CALLR; WIN32EVENTS is the
-// code of the idle entry "WIN32EVENTS"; CLOSE, BOOK1, BOOK2 and PDF are the
-// actions of the window's four buttons. INIT_ORBENTA is the start-up
-// procedure "INIT_ORBENTA$", run once before MAIN and not known by name.
-// Each opens its call level under its own name; R5139381072_1 marks the
-// source line of each statement, which the error log maps to the visual
-// program's steps from the base line kBaseLine.
+// calls, would hand its server to the framework's run loop; R5139381072_1 is the code of the
+// resistance "Circuits\Main\Main\Main", reached through KV_CALLR; WIN32EVENTS is the code of the
+// idle entry "WIN32EVENTS"; CLOSE, BOOK1, BOOK2 and PDF are the actions of the window's four
+// buttons. INIT_ORBENTA is the start-up procedure "INIT_ORBENTA$", run once before MAIN and not
+// known by name. Each opens its call level under its own name; R5139381072_1 marks the source line
+// of each statement, which the error log maps to the visual program's steps from the base line
+// kBaseLine.
 #ifndef ORBENTA_LAUNCHER_PROCEDURES_H_
 #define ORBENTA_LAUNCHER_PROCEDURES_H_
 

@@ -1,10 +1,10 @@
 #include "platform/message_box.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "platform/testing/scratch_folder.h"
 

@@ -86,9 +86,9 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytes) {
   };
   RegKey key = Create("");
   for (const Case& c : cases) {
-    ASSERT_TRUE(registry_.SetValue(key, c.name, c.type, c.data.data(),
-                                   static_cast<uint32_t>(c.data.size()))
-                    .ok());
+    ASSERT_TRUE(
+        registry_.SetValue(key, c.name, c.type, c.data.data(), static_cast<uint32_t>(c.data.size()))
+            .ok());
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

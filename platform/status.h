@@ -57,8 +57,7 @@ class Status {
   const std::string& message() const { return message_; }
 
  private:
-  Status(uint32_t os_code, std::string message)
-      : os_code_(os_code), message_(std::move(message)) {}
+  Status(uint32_t os_code, std::string message) : os_code_(os_code), message_(std::move(message)) {}
 
   uint32_t os_code_ = kOsOk;
   std::string message_;

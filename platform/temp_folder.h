@@ -17,8 +17,8 @@ Status TemporaryFolder(std::string* folder);
 // The name `folder` + `prefix` + `unique` in upper-case hexadecimal (no
 // leading zeros) + `extension`, as GetTempFileNameA forms it. `folder` ends
 // with a separator. Nothing is created.
-std::string TemporaryName(const std::string& folder, const std::string& prefix,
-                          uint32_t unique, const std::string& extension);
+std::string TemporaryName(const std::string& folder, const std::string& prefix, uint32_t unique,
+                          const std::string& extension);
 
 // A starting point for a process's series of temporary names: it differs
 // between processes that run at the same time. POSIX: the process id.

@@ -26,8 +26,9 @@ LocalTime SystemLocalTime() {
   time.date = Date::FromYmd(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
   // tm_sec may read 60 on a leap second; keep the time inside the day.
   const int second = local->tm_sec > 59 ? 59 : local->tm_sec;
-  time.milliseconds = static_cast<int32_t>(((local->tm_hour * 60 + local->tm_min) * 60 + second) * 1000 +
-                                           static_cast<int>(milliseconds));
+  time.milliseconds =
+      static_cast<int32_t>(((local->tm_hour * 60 + local->tm_min) * 60 + second) * 1000 +
+                           static_cast<int>(milliseconds));
   return time;
 }
 

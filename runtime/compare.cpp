@@ -17,13 +17,19 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality) {
     return answer.is_logical() && answer.logical();
   }
   switch (left.type()) {
-    case Type::kEmpty: return true;
-    case Type::kText: return TextEquals(left.text(), right.text(), equality);
-    case Type::kNumber: return left.number() == right.number();
-    case Type::kDate: return left.date() == right.date();
-    case Type::kLogical: return left.logical() == right.logical();
+    case Type::kEmpty:
+      return true;
+    case Type::kText:
+      return TextEquals(left.text(), right.text(), equality);
+    case Type::kNumber:
+      return left.number() == right.number();
+    case Type::kDate:
+      return left.date() == right.date();
+    case Type::kLogical:
+      return left.logical() == right.logical();
     case Type::kArray:
-    case Type::kBlock: return left.SameReference(right);
+    case Type::kBlock:
+      return left.SameReference(right);
   }
   return false;
 }
@@ -40,13 +46,20 @@ bool IsBlank(std::string_view text) { return platform::WithoutLeadingSpace(text)
 
 bool IsEmpty(const Value& value) {
   switch (value.type()) {
-    case Type::kEmpty: return true;
-    case Type::kText: return IsBlank(value.text());
-    case Type::kNumber: return value.number() == 0;
-    case Type::kDate: return value.date().empty();
-    case Type::kLogical: return !value.logical();
-    case Type::kArray: return value.Len() == 0;
-    case Type::kBlock: return false;
+    case Type::kEmpty:
+      return true;
+    case Type::kText:
+      return IsBlank(value.text());
+    case Type::kNumber:
+      return value.number() == 0;
+    case Type::kDate:
+      return value.date().empty();
+    case Type::kLogical:
+      return !value.logical();
+    case Type::kArray:
+      return value.Len() == 0;
+    case Type::kBlock:
+      return false;
   }
   return false;
 }

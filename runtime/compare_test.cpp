@@ -14,9 +14,9 @@ TEST(Compare, EqualityTable) {
     bool exact, prefix;
   } cases[] = {
       {"ABC", "ABC", true, true},
-      {"ABC", "AB", false, true},    // begins with
-      {"AB", "ABC", false, false},   // a longer right side never matches
-      {"ABC", "", false, true},      // an empty right side equals anything
+      {"ABC", "AB", false, true},   // begins with
+      {"AB", "ABC", false, false},  // a longer right side never matches
+      {"ABC", "", false, true},     // an empty right side equals anything
       {"", "", true, true},
       {"abc", "ABC", false, false},  // case counts
       {"ABC ", "ABC", false, true},
@@ -27,9 +27,9 @@ TEST(Compare, EqualityTable) {
       {true, false, false, false},
       {Date::FromYmd(2026, 1, 1), Date::FromYmd(2026, 1, 1), true, true},
       {Value(), Value(), true, true},
-      {Value(), "", false, false},    // empty differs from any other value
+      {Value(), "", false, false},  // empty differs from any other value
       {0, Value(), false, false},
-      {array, array, true, true},     // same reference
+      {array, array, true, true},  // same reference
       {array, Value::NewArray(1), false, false},
   };
   RecordingHook hook;
@@ -55,19 +55,28 @@ TEST(Compare, DifferentTypesRaiseTheArgumentError) {
 TEST(Compare, TrimmedUpperCasedAndEmpty) {
   EXPECT_EQ(Trimmed(" \t\r\nA B \t\r\n  "), "A B \t\r\n");  // trailing tab, CR, LF stay
   EXPECT_EQ(Trimmed("   "), "");
-  EXPECT_EQ(UpperCased("abz{`\xe1" "A1"), "ABZ{`\xe1" "A1");  // bytes outside a-z unchanged
+  EXPECT_EQ(UpperCased("abz{`\xe1"
+                       "A1"),
+            "ABZ{`\xe1"
+            "A1");  // bytes outside a-z unchanged
   EXPECT_EQ(TrimmedUpper("  circuits\\Main "), "CIRCUITS\\MAIN");
 
   const struct {
     Value value;
     bool empty;
   } cases[] = {
-      {Value(), true},           {"", true},
-      {" \t\r\n", true},         {" x ", false},
-      {"\v", false},             {0, true},
-      {0.5, false},              {false, true},
-      {true, false},             {Value::NewArray(), true},
-      {Value::NewArray(1), false}, {Date(), true},
+      {Value(), true},
+      {"", true},
+      {" \t\r\n", true},
+      {" x ", false},
+      {"\v", false},
+      {0, true},
+      {0.5, false},
+      {false, true},
+      {true, false},
+      {Value::NewArray(), true},
+      {Value::NewArray(1), false},
+      {Date(), true},
       {Date::FromYmd(2026, 1, 1), false},
       {Value::NewBlock([](Args) { return Value(); }), false},
   };

@@ -30,9 +30,8 @@ bool ParseOne(std::string_view text, Color* color, bool* bright, bool* blink) {
   // The letters of a mixed colour may come in either order ("GB" is "BG").
   for (size_t i = 0; i < std::size(kNames); ++i) {
     const std::string_view name = kNames[i];
-    const bool same = letters == name ||
-                      (name.size() == 2 && letters.size() == 2 && letters[0] == name[1] &&
-                       letters[1] == name[0]);
+    const bool same = letters == name || (name.size() == 2 && letters.size() == 2 &&
+                                          letters[0] == name[1] && letters[1] == name[0]);
     if (same) {
       *color = static_cast<Color>(i);
       return true;
@@ -76,8 +75,8 @@ Console* SetConsole(Console* console) {
 void ConsoleSetColor(std::string_view color_text) {
   ColorPair colors;
   if (!ParseColor(color_text, &colors)) {
-    RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "colour",
-                         {Value(color_text)}));
+    RaiseError(
+        BaseError(kGenArgument, kSubArgumentType, "Argument error", "colour", {Value(color_text)}));
     return;
   }
   CurrentConsole().SetColor(colors);

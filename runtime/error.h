@@ -73,12 +73,12 @@ inline constexpr std::string_view kSubsystemBase = "BASE";
 // Subcodes of the run time's own (BASE) errors.
 inline constexpr int kSubUndefinedVariable = 1003;
 inline constexpr int kSubUndefinedFunction = 1001;
-inline constexpr int kSubNoMethod = 1004;         // no such method (or class) of an object
-inline constexpr int kSubArgumentText = 1099;     // a value used as a name is not a text
-inline constexpr int kSubArgumentType = 1100;     // a value of the wrong type for the operation
-inline constexpr int kSubCompareTypes = 1101;     // values of different types compared
-inline constexpr int kSubArrayRead = 1132;        // index out of range on reading
-inline constexpr int kSubArrayAssign = 1133;      // index out of range on assignment
+inline constexpr int kSubNoMethod = 1004;      // no such method (or class) of an object
+inline constexpr int kSubArgumentText = 1099;  // a value used as a name is not a text
+inline constexpr int kSubArgumentType = 1100;  // a value of the wrong type for the operation
+inline constexpr int kSubCompareTypes = 1101;  // values of different types compared
+inline constexpr int kSubArrayRead = 1132;     // index out of range on reading
+inline constexpr int kSubArrayAssign = 1133;   // index out of range on assignment
 inline constexpr int kSubDivideByZero = 1340;
 inline constexpr int kSubModulusByZero = 1341;
 inline constexpr int kSubSyntax = 1449;
@@ -89,16 +89,16 @@ inline constexpr int kSubOutOfMemory = 1024;
 // operation and file name are Values so that a handler can tell "not given"
 // (empty) from a text or a number.
 struct Error {
-  Value subsystem;              // text, such as "BASE" or the table engine's name
-  int gen_code = 0;             // one of the kGen codes
-  Value sub_code;               // number: the subsystem's own code
-  uint32_t os_code = 0;         // Windows-numbered OS code, 0 when none
+  Value subsystem;       // text, such as "BASE" or the table engine's name
+  int gen_code = 0;      // one of the kGen codes
+  Value sub_code;        // number: the subsystem's own code
+  uint32_t os_code = 0;  // Windows-numbered OS code, 0 when none
   int severity = kSeverityError;
-  Value description;            // text, such as "Bound error"
-  Value operation;              // text: what was being done, such as "array access"
-  Value file_name;              // text: the file concerned, if any
-  std::vector<Value> args;      // the values involved
-  bool can_default = false;     // the operation can go on without its result
+  Value description;         // text, such as "Bound error"
+  Value operation;           // text: what was being done, such as "array access"
+  Value file_name;           // text: the file concerned, if any
+  std::vector<Value> args;   // the values involved
+  bool can_default = false;  // the operation can go on without its result
 };
 
 // A BASE error of severity kSeverityError.

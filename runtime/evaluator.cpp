@@ -64,7 +64,8 @@ Expression* Lookup(std::string_view text) {
 }
 
 Value ArgumentError(const char* operation, const Value& left, const Value& right) {
-  return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {left, right}));
+  return RaiseError(
+      BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {left, right}));
 }
 
 // Orders two values of one type: negative, 0 or positive. Texts compare by
@@ -93,7 +94,8 @@ bool Order(const Value& left, const Value& right, int* order) {
     case Type::kLogical:
       *order = static_cast<int>(left.logical()) - static_cast<int>(right.logical());
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -125,22 +127,29 @@ class Evaluator {
   Value Eval(uint32_t index) {
     const Node& node = e_.nodes[index];
     switch (node.op) {
-      case Op::kConstant: return e_.constants[node.index];
-      case Op::kVariable: return NamedVariable(node.index);
-      case Op::kCall: return Call(e_.calls[node.index]);
-      case Op::kIndex: return Index(node);
+      case Op::kConstant:
+        return e_.constants[node.index];
+      case Op::kVariable:
+        return NamedVariable(node.index);
+      case Op::kCall:
+        return Call(e_.calls[node.index]);
+      case Op::kIndex:
+        return Index(node);
       case Op::kNegate: {
         const Value operand = Eval(node.left);
         if (operand.is_number()) return -operand.number();
-        return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
+        return RaiseError(
+            BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
       }
       case Op::kNot: {
         const Value operand = Eval(node.left);
         if (operand.is_logical()) return !operand.logical();
-        return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
+        return RaiseError(
+            BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
       }
       case Op::kAnd:
-      case Op::kOr: return Logic(node);
+      case Op::kOr:
+        return Logic(node);
       default: {
         // Constants and existing variables are compared where they are:
         // reading them runs no code, so nothing can change them meanwhile.
@@ -209,8 +218,8 @@ class Evaluator {
     for (uint32_t i = 0; i < node.count; ++i) {
       const Value position = Eval(e_.lists[node.first + i]);
       if (!position.is_number()) {
-        value = RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
-                                     {value, position}));
+        value = RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error",
+                                     "array access", {value, position}));
         continue;
       }
       const Value element = value.At(ToIndex(position.number()));
@@ -250,17 +259,22 @@ class Evaluator {
         if (a.is_number() && b.is_number()) return a.number() * b.number();
         return ArgumentError("*", a, b);
       case Op::kDivide:
-      case Op::kModulus: return Divide(op, a, b);
+      case Op::kModulus:
+        return Divide(op, a, b);
       case Op::kPower:
         if (a.is_number() && b.is_number()) return std::pow(a.number(), b.number());
         return ArgumentError("**", a, b);
-      case Op::kEqual: return ValuesEqual(a, b, Equality::kPrefix);
-      case Op::kExactEqual: return ValuesEqual(a, b, Equality::kExact);
-      case Op::kNotEqual: return !ValuesEqual(a, b, Equality::kPrefix);
+      case Op::kEqual:
+        return ValuesEqual(a, b, Equality::kPrefix);
+      case Op::kExactEqual:
+        return ValuesEqual(a, b, Equality::kExact);
+      case Op::kNotEqual:
+        return !ValuesEqual(a, b, Equality::kPrefix);
       case Op::kContains:
         if (a.is_text() && b.is_text()) return b.text().find(a.text()) != std::string::npos;
         return ArgumentError("$", a, b);
-      default: return Compare(op, a, b);
+      default:
+        return Compare(op, a, b);
     }
   }
 
@@ -283,10 +297,14 @@ class Evaluator {
     int order = 0;
     if (!Order(a, b, &order)) return ArgumentError(operation, a, b);
     switch (op) {
-      case Op::kLess: return order < 0;
-      case Op::kLessEqual: return order <= 0;
-      case Op::kGreater: return order > 0;
-      default: return order >= 0;
+      case Op::kLess:
+        return order < 0;
+      case Op::kLessEqual:
+        return order <= 0;
+      case Op::kGreater:
+        return order > 0;
+      default:
+        return order >= 0;
     }
   }
 

@@ -50,7 +50,7 @@ TEST_F(EvaluatorTest, ExpressionTable) {
       {"F(1,\"a\")", 1},
       {"f( 'single' )", "single"},
       {"count()", 0},
-      {"COUNT(,)", 2},                  // left-out arguments are passed empty
+      {"COUNT(,)", 2},  // left-out arguments are passed empty
       {"JOIN('a',,'c')", "aUc"},
       {"F(F(F(7)))", 7},
       {"1 + 2 * 3", 7},
@@ -62,7 +62,7 @@ TEST_F(EvaluatorTest, ExpressionTable) {
       {".5 + 1.25", 1.75},
       {"'ab' + \"cd\"", "abcd"},
       {"'ab  ' - 'cd'", "abcd  "},
-      {"NAME = 'SM'", true},            // prefix equality
+      {"NAME = 'SM'", true},  // prefix equality
       {"NAME == 'SM'", false},
       {"NAME = ''", true},
       {"'SM' = NAME", false},
@@ -77,7 +77,7 @@ TEST_F(EvaluatorTest, ExpressionTable) {
       {"'MIT' $ NAME", true},
       {"'ABC' < 'ABD'", true},
       {"'AB' < 'ABC'", true},
-      {"'ABC' > 'AB'", false},          // equal under prefix equality
+      {"'ABC' > 'AB'", false},  // equal under prefix equality
       {".F. < .T.", true},
       {"NIL == NIL", true},
       {"NIL = 0", false},
@@ -114,8 +114,20 @@ TEST_F(EvaluatorTest, ATextIsParsedOnceAndItsProcedureLookupFollowsTheTable) {
 
 TEST_F(EvaluatorTest, MalformedTextsRaiseTheSyntaxErrorWithTheText) {
   const char* const texts[] = {
-      "",        "F(",      "F(1",     "F(1))",  "1 +",     "'open",   "\"open",
-      "F(1 2)",  "LIST[1",  "LIST[]",  ".X.",    ".AND.",   "@",       "F(1)G",
+      "",
+      "F(",
+      "F(1",
+      "F(1))",
+      "1 +",
+      "'open",
+      "\"open",
+      "F(1 2)",
+      "LIST[1",
+      "LIST[]",
+      ".X.",
+      ".AND.",
+      "@",
+      "F(1)G",
       "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))"
       "))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))",
   };

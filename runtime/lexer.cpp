@@ -18,9 +18,8 @@ bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
 
 void Lexer::Next() {
   if (token_ == Token::kInvalid) return;
-  while (position_ < text_.size() &&
-         (text_[position_] == ' ' || text_[position_] == '\t' || text_[position_] == '\r' ||
-          text_[position_] == '\n')) {
+  while (position_ < text_.size() && (text_[position_] == ' ' || text_[position_] == '\t' ||
+                                      text_[position_] == '\r' || text_[position_] == '\n')) {
     ++position_;
   }
   start_ = position_;
@@ -56,27 +55,44 @@ void Lexer::Next() {
       position_ = close + 1;
       return;
     }
-    case '(': return single(Token::kLeftParen, 1);
-    case ')': return single(Token::kRightParen, 1);
-    case '[': return single(Token::kLeftBracket, 1);
-    case ']': return single(Token::kRightBracket, 1);
-    case ',': return single(Token::kComma, 1);
-    case '+': return single(Token::kPlus, 1);
-    case '-': return single(Token::kMinus, 1);
-    case '*': return after == '*' ? single(Token::kPower, 2) : single(Token::kStar, 1);
-    case '/': return single(Token::kSlash, 1);
-    case '%': return single(Token::kPercent, 1);
-    case '^': return single(Token::kPower, 1);
-    case '=': return after == '=' ? single(Token::kExactEqual, 2) : single(Token::kEqual, 1);
-    case '!': return after == '=' ? single(Token::kNotEqual, 2) : single(Token::kNot, 1);
-    case '#': return single(Token::kNotEqual, 1);
-    case '$': return single(Token::kContains, 1);
+    case '(':
+      return single(Token::kLeftParen, 1);
+    case ')':
+      return single(Token::kRightParen, 1);
+    case '[':
+      return single(Token::kLeftBracket, 1);
+    case ']':
+      return single(Token::kRightBracket, 1);
+    case ',':
+      return single(Token::kComma, 1);
+    case '+':
+      return single(Token::kPlus, 1);
+    case '-':
+      return single(Token::kMinus, 1);
+    case '*':
+      return after == '*' ? single(Token::kPower, 2) : single(Token::kStar, 1);
+    case '/':
+      return single(Token::kSlash, 1);
+    case '%':
+      return single(Token::kPercent, 1);
+    case '^':
+      return single(Token::kPower, 1);
+    case '=':
+      return after == '=' ? single(Token::kExactEqual, 2) : single(Token::kEqual, 1);
+    case '!':
+      return after == '=' ? single(Token::kNotEqual, 2) : single(Token::kNot, 1);
+    case '#':
+      return single(Token::kNotEqual, 1);
+    case '$':
+      return single(Token::kContains, 1);
     case '<':
       if (after == '=') return single(Token::kLessEqual, 2);
       if (after == '>') return single(Token::kNotEqual, 2);
       return single(Token::kLess, 1);
-    case '>': return after == '=' ? single(Token::kGreaterEqual, 2) : single(Token::kGreater, 1);
-    default: return single(Token::kInvalid, 1);
+    case '>':
+      return after == '=' ? single(Token::kGreaterEqual, 2) : single(Token::kGreater, 1);
+    default:
+      return single(Token::kInvalid, 1);
   }
 }
 

@@ -96,15 +96,32 @@ class Parser {
 
   static bool CompareOp(Token token, Op* op) {
     switch (token) {
-      case Token::kEqual: *op = Op::kEqual; return true;
-      case Token::kExactEqual: *op = Op::kExactEqual; return true;
-      case Token::kNotEqual: *op = Op::kNotEqual; return true;
-      case Token::kLess: *op = Op::kLess; return true;
-      case Token::kLessEqual: *op = Op::kLessEqual; return true;
-      case Token::kGreater: *op = Op::kGreater; return true;
-      case Token::kGreaterEqual: *op = Op::kGreaterEqual; return true;
-      case Token::kContains: *op = Op::kContains; return true;
-      default: return false;
+      case Token::kEqual:
+        *op = Op::kEqual;
+        return true;
+      case Token::kExactEqual:
+        *op = Op::kExactEqual;
+        return true;
+      case Token::kNotEqual:
+        *op = Op::kNotEqual;
+        return true;
+      case Token::kLess:
+        *op = Op::kLess;
+        return true;
+      case Token::kLessEqual:
+        *op = Op::kLessEqual;
+        return true;
+      case Token::kGreater:
+        *op = Op::kGreater;
+        return true;
+      case Token::kGreaterEqual:
+        *op = Op::kGreaterEqual;
+        return true;
+      case Token::kContains:
+        *op = Op::kContains;
+        return true;
+      default:
+        return false;
     }
   }
 
@@ -193,9 +210,15 @@ class Parser {
         lexer_.Next();
         return Constant(std::move(text));
       }
-      case Token::kTrue: lexer_.Next(); return Constant(true);
-      case Token::kFalse: lexer_.Next(); return Constant(false);
-      case Token::kNil: lexer_.Next(); return Constant(Value());
+      case Token::kTrue:
+        lexer_.Next();
+        return Constant(true);
+      case Token::kFalse:
+        lexer_.Next();
+        return Constant(false);
+      case Token::kNil:
+        lexer_.Next();
+        return Constant(Value());
       case Token::kName: {
         std::string name(lexer_.spelling());
         lexer_.Next();
@@ -212,8 +235,12 @@ class Parser {
         Expect(Token::kRightParen, "\")\"");
         return inner;
       }
-      case Token::kEnd: Fail("unexpected end"); return 0;
-      default: Fail("unexpected \"" + std::string(lexer_.spelling()) + "\""); return 0;
+      case Token::kEnd:
+        Fail("unexpected end");
+        return 0;
+      default:
+        Fail("unexpected \"" + std::string(lexer_.spelling()) + "\"");
+        return 0;
     }
   }
 

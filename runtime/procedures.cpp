@@ -35,8 +35,8 @@ Procedure FindProcedure(std::string_view name) {
 
 Value CallProcedure(std::string_view name, Args args) {
   if (Procedure procedure = FindProcedure(name)) return procedure(args);
-  return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function", name,
-                              {Value(name)}));
+  return RaiseError(
+      BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function", name, {Value(name)}));
 }
 
 const std::vector<std::string>& ProcedureNames() { return Procedures().names; }

@@ -3,6 +3,7 @@
 // runs in a child process whose standard input that is, so a wait that does
 // not end fails the test instead of hanging it.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,8 +11,6 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>

@@ -3,7 +3,6 @@
 // input and with no console at all. The program makes a console of its own,
 // so it runs the same however it was started.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <string>

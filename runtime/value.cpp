@@ -20,7 +20,8 @@ Value& Substitute() {
 }
 
 Value RaiseArgument(const Value& value, const char* operation) {
-  return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {value}));
+  return RaiseError(
+      BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {value}));
 }
 
 Value RaiseBound(const Value& array, size_t index, int sub_code, const char* operation) {
@@ -32,13 +33,20 @@ Value RaiseBound(const Value& array, size_t index, int sub_code, const char* ope
 
 char TypeLetter(Type type) {
   switch (type) {
-    case Type::kEmpty: return 'U';
-    case Type::kText: return 'C';
-    case Type::kNumber: return 'N';
-    case Type::kDate: return 'D';
-    case Type::kLogical: return 'L';
-    case Type::kArray: return 'A';
-    case Type::kBlock: return 'B';
+    case Type::kEmpty:
+      return 'U';
+    case Type::kText:
+      return 'C';
+    case Type::kNumber:
+      return 'N';
+    case Type::kDate:
+      return 'D';
+    case Type::kLogical:
+      return 'L';
+    case Type::kArray:
+      return 'A';
+    case Type::kBlock:
+      return 'B';
   }
   return 'U';
 }

@@ -67,15 +67,15 @@ class Value {
   using ArrayData = std::vector<Value>;
 
   Value() = default;
-  Value(std::string text) : storage_(std::move(text)) {}  // NOLINT: implicit by design
+  Value(std::string text) : storage_(std::move(text)) {}         // NOLINT: implicit by design
   Value(std::string_view text) : storage_(std::string(text)) {}  // NOLINT
-  Value(const char* text) : storage_(std::string(text)) {}  // NOLINT
-  Value(double number) : storage_(number) {}  // NOLINT
+  Value(const char* text) : storage_(std::string(text)) {}       // NOLINT
+  Value(double number) : storage_(number) {}                     // NOLINT
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  Value(T number) : storage_(static_cast<double>(number)) {}  // NOLINT
-  Value(bool logical) : storage_(logical) {}  // NOLINT
-  Value(Date date) : storage_(date) {}  // NOLINT
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T number)
+      : storage_(static_cast<double>(number)) {}  // NOLINT
+  Value(bool logical) : storage_(logical) {}      // NOLINT
+  Value(Date date) : storage_(date) {}            // NOLINT
 
   Value(const Value&) = default;
   Value(Value&&) noexcept = default;

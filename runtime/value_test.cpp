@@ -33,8 +33,8 @@ TEST(Value, TypesAndLetters) {
 
 TEST(Value, MisusedAccessorRaisesTheArgumentErrorAndUsesATypedAnswer) {
   RecordingHook hook(Value(7));
-  EXPECT_EQ(Value("7").number(), 7);      // the hook's number is used
-  EXPECT_EQ(Value(1).text(), "");         // a number is no text: neutral value
+  EXPECT_EQ(Value("7").number(), 7);  // the hook's number is used
+  EXPECT_EQ(Value(1).text(), "");     // a number is no text: neutral value
   EXPECT_FALSE(Value(1).logical());
   EXPECT_TRUE(Value(1).date().empty());
   EXPECT_EQ(Value(1).Len(), 0u);
@@ -69,8 +69,13 @@ TEST(Value, ArraysAreOneBasedGrowShrinkAndAreSharedByReference) {
 // Copies over values of the same and of other types, and of an element
 // over the array that holds it.
 TEST(Value, CopyAssignmentTakesTheOtherValueWhateverTheTypes) {
-  const Value kValues[] = {Value(), "a text longer than the short-string buffer", "t", 2.5, true,
-                           Date::FromYmd(2026, 12, 16), Value::ArrayOf({1})};
+  const Value kValues[] = {Value(),
+                           "a text longer than the short-string buffer",
+                           "t",
+                           2.5,
+                           true,
+                           Date::FromYmd(2026, 12, 16),
+                           Value::ArrayOf({1})};
   for (const Value& from : kValues) {
     for (const Value& over : kValues) {
       Value target = over;
@@ -109,9 +114,15 @@ TEST(Value, NumbersAsIndexes) {
     double number;
     size_t index;
   } cases[] = {
-      {1, 1},          {2.9, 2},          {0.99, 0},         {0, 0},
-      {-1, 0},         {std::nan(""), 0}, {4294967294.0, 4294967294u},
-      {4294967295.0, 4294967295u},        {1e20, 4294967295u},
+      {1, 1},
+      {2.9, 2},
+      {0.99, 0},
+      {0, 0},
+      {-1, 0},
+      {std::nan(""), 0},
+      {4294967294.0, 4294967294u},
+      {4294967295.0, 4294967295u},
+      {1e20, 4294967295u},
       {std::numeric_limits<double>::infinity(), 4294967295u},
   };
   for (const auto& c : cases) EXPECT_EQ(ToIndex(c.number), c.index) << c.number;
@@ -146,8 +157,8 @@ TEST(Value, NumberText) {
   const struct {
     double number;
     const char* text;
-  } cases[] = {{12, "12"}, {-3, "-3"}, {0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {0.1, "0.1"},
-               {1e20, "1e+20"}};
+  } cases[] = {{12, "12"},   {-3, "-3"},   {0, "0"},       {-0.0, "0"},
+               {1.5, "1.5"}, {0.1, "0.1"}, {1e20, "1e+20"}};
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.number), c.text) << c.number;
 }
 

@@ -25,7 +25,6 @@ Table& Variables() {
   return table;
 }
 
-
 Value& Scratch() {
   static Value scratch;
   return scratch;
@@ -95,7 +94,6 @@ void ClearVariables() {
   table.privates.clear();
   ++internal::variables_version;
 }
-
 
 namespace internal {
 

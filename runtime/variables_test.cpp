@@ -33,7 +33,7 @@ TEST_F(VariablesTest, PrivatesHideAndAreReleasedWhenTheirLevelCloses) {
     {
       CallLevel inner("INNER");
       EXPECT_EQ(Variable("SP1").text(), "arg");  // visible to called levels
-      Assign("NEWNAME", 5);                       // undeclared: private of INNER
+      Assign("NEWNAME", 5);                      // undeclared: private of INNER
       EXPECT_NE(FindVariable("NEWNAME"), nullptr);
     }
     EXPECT_EQ(FindVariable("NEWNAME"), nullptr);

@@ -28,10 +28,9 @@ ReaderInstall ReadReaderInstall() {
   }
   // A shorter text would make the file names relative to the current folder.
   if (folder.size() >= kShortestInstallFolder) reader.install_folder = folder;
-  reader.plugin_flag =
-      ReadReaderValue(reader.AllUsersInstall == 1 ? platform::kHkeyLocalMachine
-                                                  : platform::kHkeyCurrentUser,
-                      "isplugin");
+  reader.plugin_flag = ReadReaderValue(
+      reader.AllUsersInstall == 1 ? platform::kHkeyLocalMachine : platform::kHkeyCurrentUser,
+      "isplugin");
   return reader;
 }
 

@@ -33,8 +33,8 @@ void ShowUninstalled() {
 
 void ShowUninstallFailed(const std::string& cause) {
   platform::ShowMessageBox(
-      "Pellow Reader cannot be uninstalled, and nothing has been removed: " + cause + ".",
-      kCaption, platform::kMbOk | platform::kMbIconStop);
+      "Pellow Reader cannot be uninstalled, and nothing has been removed: " + cause + ".", kCaption,
+      platform::kMbOk | platform::kMbIconStop);
 }
 
 }  // namespace uninstall

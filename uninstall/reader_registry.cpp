@@ -19,7 +19,8 @@ const char* const kReaderKeyList[kReaderKeyCount] = {
     "Software\\Local AppWizard-Generated Applications\\Pellow Reader\\Recent File List",
     "Software\\Local AppWizard-Generated Applications\\Pellow Reader\\Settings",
     "Software\\Local AppWizard-Generated Applications\\Pellow Reader",
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Start Menu\\Programs\\Pellow Reader",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Start "
+    "Menu\\Programs\\Pellow Reader",
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache\\Pellow Reader",
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pellow Reader",
     "Software\\Pellow Software\\Pellow Reader",

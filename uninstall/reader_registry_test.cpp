@@ -32,9 +32,9 @@ using RestorePdfAssociationTest = UninstallRegistryTest;
 TEST_F(RestorePdfAssociationTest, WritesBackTheSavedValuesMachineFirst) {
   SeedKey(kHkeyLocalMachine, kReaderKey,
           {Text("strdocument", "AcroDoc.LM"), Text("strCLSID", "{LM}")});
-  SeedKey(kHkeyCurrentUser, kReaderKey,
-          {Text("strdocument", "AcroDoc.CU"), Text("strCLSID", "{CU}"),
-           Text("strProgid", "Prog.CU")});
+  SeedKey(
+      kHkeyCurrentUser, kReaderKey,
+      {Text("strdocument", "AcroDoc.CU"), Text("strCLSID", "{CU}"), Text("strProgid", "Prog.CU")});
 
   RestorePdfAssociation();
 
@@ -48,7 +48,8 @@ TEST_F(RestorePdfAssociationTest, WritesBackTheSavedValuesMachineFirst) {
 }
 
 TEST_F(RestorePdfAssociationTest, EmptySavedValuesDeleteButTheClassIdIsWrittenEmpty) {
-  SeedKey(kHkeyLocalMachine, kPdfClassKey, {Text("", "Pellow.Document"), Text("Content Type", "x")});
+  SeedKey(kHkeyLocalMachine, kPdfClassKey,
+          {Text("", "Pellow.Document"), Text("Content Type", "x")});
   SeedKey(kHkeyLocalMachine, kPdfMimeKey, {Text("CLSID", "{PELLOW}")});
   SeedKey(kHkeyCurrentUser, kPdfExplorerKey, {Text("Progid", "Pellow.Document")});
   SeedKey(kHkeyLocalMachine, kReaderKey,
@@ -96,7 +97,8 @@ TEST_F(RemoveRegistryKeysTest, RemovesTheFifteenTreesInBothRootsKeepingParents) 
     for (const char* path : kReaderKeyList) EXPECT_FALSE(KeyExists(root, path)) << path;
     EXPECT_TRUE(KeyExists(root, "Software\\Pellow Software\\Other Product"));
     EXPECT_TRUE(KeyExists(root, "Software\\Local AppWizard-Generated Applications"));
-    EXPECT_TRUE(KeyExists(root, "SOFTWARE\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}"));
+    EXPECT_TRUE(
+        KeyExists(root, "SOFTWARE\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}"));
   }
   std::vector<std::string> tree_deletions;
   for (const std::string& call : recorder_.CallsStartingWith("DeleteKey")) {

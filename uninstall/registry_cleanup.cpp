@@ -10,8 +10,8 @@
 namespace uninstall {
 namespace {
 
-using platform::RegKey;
 using platform::Registry;
+using platform::RegKey;
 
 // Name limits of the enumerations, terminator included.
 constexpr uint32_t kValueNameLimit = 500;

@@ -163,9 +163,9 @@ TEST_F(KeyTreeTest, GoesDepthFirstDeletingValuesFirstByFullPath) {
     EXPECT_TRUE(KeyExists(root, Scratch("\\Sibling")));
     const std::string tree = name + Scratch("\\T");
     EXPECT_EQ(recorder_.CallsStartingWith("DeleteKey"),
-              (std::vector<std::string>{"DeleteKey " + tree + "\\A\\A1",
-                                        "DeleteKey " + tree + "\\A\\A2", "DeleteKey " + tree + "\\A",
-                                        "DeleteKey " + tree + "\\B", "DeleteKey " + tree}));
+              (std::vector<std::string>{
+                  "DeleteKey " + tree + "\\A\\A1", "DeleteKey " + tree + "\\A\\A2",
+                  "DeleteKey " + tree + "\\A", "DeleteKey " + tree + "\\B", "DeleteKey " + tree}));
     for (const std::string& call : recorder_.CallsStartingWith("EnumKey")) {
       EXPECT_TRUE(call.ends_with(" 0")) << call;
     }
@@ -234,7 +234,8 @@ TEST_F(KeyTreeTest, AChildPathLongerThanTheBufferIsAFailedStep) {
   const std::string too_long(60, 'c');
   platform::Registry& registry = platform::SystemRegistry();
   platform::RegKey key{};
-  ASSERT_TRUE(registry.CreateKey(kHkeyCurrentUser, tree.c_str(), platform::kKeyAllAccess, &key).ok());
+  ASSERT_TRUE(
+      registry.CreateKey(kHkeyCurrentUser, tree.c_str(), platform::kKeyAllAccess, &key).ok());
   for (const std::string& name : {fitting, too_long}) {
     platform::RegKey child{};
     ASSERT_TRUE(registry.CreateKey(key, name.c_str(), platform::kKeyAllAccess, &child).ok());

@@ -45,8 +45,8 @@ void RemoveShortcuts(int AllUsersInstall) {
   }
   // The folder text ends with a backslash and the link names begin with one:
   // the doubled separator is accepted by the file system.
-  if (const std::optional<std::string> quick_launch = FolderText(
-          platform::kCsidlAppData, "\\Microsoft\\Internet Explorer\\Quick Launch\\")) {
+  if (const std::optional<std::string> quick_launch =
+          FolderText(platform::kCsidlAppData, "\\Microsoft\\Internet Explorer\\Quick Launch\\")) {
     RemoveLinks(*quick_launch, {kReaderLink, kLibraryLink});
   }
   const int desktop = AllUsersInstall == 1 ? platform::kCsidlCommonDesktopDirectory

@@ -31,8 +31,8 @@ class LogTest : public ::testing::Test {
     kit::GetState() = kit::State{};
     kit::GetState().ErrorLogEnabled = true;
     kit::GetState().ErrorLogFile = log_path_;
-    previous_clock_ = rt::SetClockSource(
-        rt::FixedClock(rt::LocalTime{rt::Date::FromYmd(2026, 3, 7), (9 * 3600 + 5 * 60 + 3) * 1000}));
+    previous_clock_ = rt::SetClockSource(rt::FixedClock(
+        rt::LocalTime{rt::Date::FromYmd(2026, 3, 7), (9 * 3600 + 5 * 60 + 3) * 1000}));
   }
 
   void TearDown() override {

@@ -26,16 +26,21 @@ namespace kv {
 // A value as the tests write it: 'text', numbers, .T./.F., NIL, {a,b}.
 inline std::string Shown(const rt::Value& value) {
   switch (value.type()) {
-    case rt::Type::kText: return "'" + value.text() + "'";
-    case rt::Type::kNumber: return rt::NumberText(value.number());
-    case rt::Type::kLogical: return value.logical() ? ".T." : ".F.";
-    case rt::Type::kEmpty: return "NIL";
+    case rt::Type::kText:
+      return "'" + value.text() + "'";
+    case rt::Type::kNumber:
+      return rt::NumberText(value.number());
+    case rt::Type::kLogical:
+      return value.logical() ? ".T." : ".F.";
+    case rt::Type::kEmpty:
+      return "NIL";
     case rt::Type::kArray: {
       std::string shown = "{";
       for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
       return shown + "}";
     }
-    default: return "?";
+    default:
+      return "?";
   }
 }
 

@@ -21,9 +21,9 @@
 #include "framework/layout.h"
 #include "framework/level3_routing.h"
 #include "framework/message_queue.h"
-#include "framework/testing/messaging_fixture.h"
 #include "framework/messaging_seams.h"
 #include "framework/state.h"
+#include "framework/testing/messaging_fixture.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/compare.h"
 

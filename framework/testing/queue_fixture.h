@@ -10,8 +10,8 @@
 
 #include "dbf/engine.h"
 #include "framework/layout.h"
-#include "framework/testing/messaging_fixture.h"
 #include "framework/messaging_receiving.h"
+#include "framework/testing/messaging_fixture.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/testing/scratch_folder.h"
 #include "platform/text_rules.h"

@@ -52,15 +52,19 @@ class StoreTest : public FrameworkTest {
   // for empty, lists in braces.
   static std::string Shown(const rt::Value& value) {
     switch (value.type()) {
-      case rt::Type::kText: return value.text();
-      case rt::Type::kNumber: return rt::NumberText(value.number());
-      case rt::Type::kEmpty: return "NIL";
+      case rt::Type::kText:
+        return value.text();
+      case rt::Type::kNumber:
+        return rt::NumberText(value.number());
+      case rt::Type::kEmpty:
+        return "NIL";
       case rt::Type::kArray: {
         std::string shown = "{";
         for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
         return shown + "}";
       }
-      default: return "?";
+      default:
+        return "?";
     }
   }
   // Cell `cell` of every row of KV_VARS, in row order: "A,B,C".

@@ -58,10 +58,14 @@ void RegisterRecorders() {
 
 std::string Literal(const rt::Value& value) {
   switch (value.type()) {
-    case rt::Type::kText: return "'" + value.text() + "'";
-    case rt::Type::kNumber: return rt::NumberText(value.number());
-    case rt::Type::kLogical: return value.logical() ? ".T." : ".F.";
-    case rt::Type::kEmpty: return "NIL";
+    case rt::Type::kText:
+      return "'" + value.text() + "'";
+    case rt::Type::kNumber:
+      return rt::NumberText(value.number());
+    case rt::Type::kLogical:
+      return value.logical() ? ".T." : ".F.";
+    case rt::Type::kEmpty:
+      return "NIL";
     case rt::Type::kArray: {
       std::string literal = "{";
       for (size_t i = 1; i <= value.Len(); ++i) {
@@ -70,7 +74,8 @@ std::string Literal(const rt::Value& value) {
       }
       return literal + "}";
     }
-    default: return "?";
+    default:
+      return "?";
   }
 }
 

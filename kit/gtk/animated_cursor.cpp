@@ -12,7 +12,8 @@ namespace {
 class Animation {
  public:
   Animation(GtkWidget* window, GdkPixbufAnimation* animation)
-      : window_(window), animation_(animation),
+      : window_(window),
+        animation_(animation),
         iter_(gdk_pixbuf_animation_get_iter(animation, nullptr)) {}
 
   ~Animation() {
@@ -49,8 +50,8 @@ class Animation {
   GdkCursor* CursorFor(GdkPixbuf* frame) {
     auto found = cursors_.find(frame);
     if (found != cursors_.end()) return found->second;
-    GdkCursor* cursor = gdk_cursor_new_from_pixbuf(gtk_widget_get_display(window_), frame,
-                                                   HotSpot(frame, "x_hot"), HotSpot(frame, "y_hot"));
+    GdkCursor* cursor = gdk_cursor_new_from_pixbuf(
+        gtk_widget_get_display(window_), frame, HotSpot(frame, "x_hot"), HotSpot(frame, "y_hot"));
     cursors_.emplace(frame, cursor);
     return cursor;
   }

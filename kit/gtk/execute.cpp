@@ -25,7 +25,8 @@ GFile* Resolve(const std::string& file, const std::string& folder) {
 
 Opened StartProgram(gchar* path, const std::string& parameters) {
   gchar** arguments = nullptr;
-  if (!parameters.empty() && !g_shell_parse_argv(parameters.c_str(), nullptr, &arguments, nullptr)) {
+  if (!parameters.empty() &&
+      !g_shell_parse_argv(parameters.c_str(), nullptr, &arguments, nullptr)) {
     return Opened::kFailed;
   }
   std::vector<gchar*> argv{path};

@@ -181,7 +181,8 @@ class GtkBackend : public Backend {
     look.font = FontOf(font);
     if (spec.background) look.background = ToRgb(*spec.background);
     if (spec.foreground) look.foreground = ToRgb(*spec.foreground);
-    return Place(window, gtk::NewLabel(look), spec.x, spec.y, spec.width, spec.height, spec.tooltip);
+    return Place(window, gtk::NewLabel(look), spec.x, spec.y, spec.width, spec.height,
+                 spec.tooltip);
   }
 
   Handle CreateOwnerButton(Handle window, const OwnerButtonSpec& spec, Handle font) override {
@@ -312,7 +313,8 @@ class GtkBackend : public Backend {
       return 0;
     }
     gtk_widget_set_size_request(control, width, height);
-    if (tooltip && !tooltip->empty()) gtk_widget_set_tooltip_text(control, ToUtf8(*tooltip).c_str());
+    if (tooltip && !tooltip->empty())
+      gtk_widget_set_tooltip_text(control, ToUtf8(*tooltip).c_str());
     gtk_fixed_put(GTK_FIXED(kept->client_area), control, x, y);
     return ToHandle(control);
   }

@@ -14,7 +14,8 @@ TEST(GtkBackend, WithoutADisplayTheStopBoxTextGoesToStandardError) {
   ::testing::internal::CaptureStderr();
   backend->ShowStopBox("Error BASE/1132  Bound error", "Runtime Error");
   const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(printed.find("Runtime Error: Error BASE/1132  Bound error\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Runtime Error: Error BASE/1132  Bound error\n"), std::string::npos)
+      << printed;
 }
 
 TEST(GtkBackend, WithoutADisplayTheMessageDrainReturnsAtOnce) {

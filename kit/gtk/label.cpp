@@ -42,9 +42,9 @@ gboolean DrawLabel(GtkWidget* widget, cairo_t* cr, gpointer data) {
 
 GtkWidget* NewLabel(const LabelLook& look) {
   GtkWidget* widget = gtk_drawing_area_new();
-  Label* label = new Label{look.text,
-                           look.font != nullptr ? pango_font_description_copy(look.font) : nullptr,
-                           look.background, look.foreground};
+  Label* label =
+      new Label{look.text, look.font != nullptr ? pango_font_description_copy(look.font) : nullptr,
+                look.background, look.foreground};
   g_object_set_data_full(G_OBJECT(widget), "orb-label", label, FreeLabel);
   g_signal_connect(widget, "draw", G_CALLBACK(DrawLabel), label);
   return widget;

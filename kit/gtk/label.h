@@ -13,7 +13,7 @@
 namespace kit::gtk {
 
 struct LabelLook {
-  std::string text;  // UTF-8
+  std::string text;                            // UTF-8
   const PangoFontDescription* font = nullptr;  // copied; null: the theme's font
   Rgb background = kButtonFace;
   Rgb foreground = kWindowText;

@@ -18,10 +18,10 @@ namespace kit::gtk {
 enum class PicturePlace { kBeside, kAbove };
 
 struct ButtonLook {
-  std::string caption;  // UTF-8; may be empty
+  std::string caption;                         // UTF-8; may be empty
   const PangoFontDescription* font = nullptr;  // copied; null: the theme's font
-  std::optional<Rgb> foreground;  // none: the theme's button-text colour
-  GdkPixbuf* picture = nullptr;   // a reference is taken; may be null
+  std::optional<Rgb> foreground;               // none: the theme's button-text colour
+  GdkPixbuf* picture = nullptr;                // a reference is taken; may be null
   PicturePlace place = PicturePlace::kBeside;
 };
 

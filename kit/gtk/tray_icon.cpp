@@ -24,7 +24,8 @@ int TrayIcon::PutUp(void* data) {
   TrayIcon* self = static_cast<TrayIcon*>(data);
   self->pending_ = 0;
   GdkPixbuf* picture = gdk_pixbuf_new_from_file(self->icon_path_.c_str(), nullptr);
-  self->icon_ = picture != nullptr ? gtk_status_icon_new_from_pixbuf(picture) : gtk_status_icon_new();
+  self->icon_ =
+      picture != nullptr ? gtk_status_icon_new_from_pixbuf(picture) : gtk_status_icon_new();
   if (picture != nullptr) g_object_unref(picture);
   gtk_status_icon_set_tooltip_text(self->icon_, self->tooltip_.c_str());
   gtk_status_icon_set_visible(self->icon_, TRUE);

@@ -1,6 +1,6 @@
 // The GTK pieces drawn for real, under Xvfb, and read back pixel by pixel.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +56,8 @@ Found Find(GdkPixbuf* picture, Rgb colour, int tolerance = 0) {
   for (int y = 0; y < gdk_pixbuf_get_height(picture); ++y) {
     for (int x = 0; x < gdk_pixbuf_get_width(picture); ++x) {
       const Rgb p = PixelAt(picture, x, y);
-      if (std::abs(p.red - colour.red) <= tolerance && std::abs(p.green - colour.green) <= tolerance &&
+      if (std::abs(p.red - colour.red) <= tolerance &&
+          std::abs(p.green - colour.green) <= tolerance &&
           std::abs(p.blue - colour.blue) <= tolerance) {
         ++found.count;
         found.left = std::min(found.left, x);
@@ -100,7 +101,8 @@ TEST_F(GtkPiecesTest, LabelPaintsItsBackgroundAndTextInItsColours) {
 }
 
 TEST_F(GtkPiecesTest, ArabicLabelStaysLeftAligned) {
-  GtkWidget* label = NewLabel({"\xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8", nullptr, {255, 255, 255}, {0, 0, 0}});
+  GtkWidget* label =
+      NewLabel({"\xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8", nullptr, {255, 255, 255}, {0, 0, 0}});
   GdkPixbuf* shot = Render(label, 300, 30);
   const Found text = Find(shot, {0, 0, 0}, 80);
   ASSERT_GT(text.count, 0);

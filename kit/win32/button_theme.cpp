@@ -17,10 +17,14 @@ constexpr int kPushButtonPart = 1;  // BP_PUSHBUTTON
 
 int ThemeState(FaceState state) {
   switch (state) {
-    case FaceState::kHot: return 2;       // PBS_HOT
-    case FaceState::kPressed: return 3;   // PBS_PRESSED
-    case FaceState::kDisabled: return 4;  // PBS_DISABLED
-    case FaceState::kNormal: break;
+    case FaceState::kHot:
+      return 2;  // PBS_HOT
+    case FaceState::kPressed:
+      return 3;  // PBS_PRESSED
+    case FaceState::kDisabled:
+      return 4;  // PBS_DISABLED
+    case FaceState::kNormal:
+      break;
   }
   return 1;  // PBS_NORMAL
 }
@@ -65,9 +69,8 @@ bool DrawThemedButtonFace(HWND button, HDC dc, const RECT& bounds, FaceState sta
   if (!themes.Complete() || !themes.is_theme_active() || !themes.is_app_themed()) return false;
   ThemeHandle theme = themes.open(button, L"BUTTON");
   if (theme == nullptr) return false;
-  const bool drawn =
-      SUCCEEDED(themes.draw_background(theme, dc, kPushButtonPart, ThemeState(state), &bounds,
-                                       nullptr));
+  const bool drawn = SUCCEEDED(
+      themes.draw_background(theme, dc, kPushButtonPart, ThemeState(state), &bounds, nullptr));
   themes.close(theme);
   return drawn;
 }

@@ -29,7 +29,8 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wparam, L
       if (PaintOwnerButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
       break;
     case WM_CTLCOLORSTATIC:
-      if (HBRUSH brush = LabelColours(reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam))) {
+      if (HBRUSH brush =
+              LabelColours(reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam))) {
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
@@ -59,11 +60,10 @@ HWND CreateMainWindow(const MainWindowLook& look, const MainWindowEvents& events
   }
   const std::wstring class_name = WideFromProgramText(look.name);
   const std::wstring caption = WideFromProgramText(look.caption);
-  HWND window = CreateWindowExW(look.topmost ? WS_EX_TOPMOST : 0, class_name.c_str(),
-                                caption.c_str(), FrameStyle(look), look.bounds.left,
-                                look.bounds.top, look.bounds.right - look.bounds.left,
-                                look.bounds.bottom - look.bounds.top, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(
+      look.topmost ? WS_EX_TOPMOST : 0, class_name.c_str(), caption.c_str(), FrameStyle(look),
+      look.bounds.left, look.bounds.top, look.bounds.right - look.bounds.left,
+      look.bounds.bottom - look.bounds.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window != nullptr && !look.cursor.empty()) SetClassCursor(window, look.cursor);
   return window;
 }

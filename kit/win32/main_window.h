@@ -26,7 +26,7 @@ struct MainWindowLook {
 // Where the window procedure hands what the kit decides on. Both run on the
 // GUI thread from inside the message loop.
 struct MainWindowEvents {
-  void (*clicked)(HWND control) = nullptr;       // a button's BN_CLICKED
+  void (*clicked)(HWND control) = nullptr;         // a button's BN_CLICKED
   void (*close_requested)(HWND window) = nullptr;  // close box, system menu, Alt+F4
 };
 

@@ -108,10 +108,10 @@ void DrawContent(const DRAWITEMSTRUCT& item, const Button& button, bool pressed)
   const SIZE picture = button.picture != nullptr ? button.picture_size : SIZE{0, 0};
   const bool both = picture.cx > 0 && text.cx > 0;
   const bool above = button.side == PictureSide::kAbove;
-  const int width = above ? std::max(picture.cx, text.cx)
-                          : picture.cx + text.cx + (both ? kPictureGap : 0);
-  const int height = above ? picture.cy + text.cy + (both ? kPictureGap : 0)
-                           : std::max(picture.cy, text.cy);
+  const int width =
+      above ? std::max(picture.cx, text.cx) : picture.cx + text.cx + (both ? kPictureGap : 0);
+  const int height =
+      above ? picture.cy + text.cy + (both ? kPictureGap : 0) : std::max(picture.cy, text.cy);
   const RECT& bounds = item.rcItem;
   const int shift = pressed ? 1 : 0;
   const int left = bounds.left + (bounds.right - bounds.left - width) / 2 + shift;
@@ -124,13 +124,15 @@ void DrawContent(const DRAWITEMSTRUCT& item, const Button& button, bool pressed)
   }
   if (text.cx > 0) {
     RECT caption;
-    caption.left = above ? left + (width - text.cx) / 2 : left + picture.cx + (both ? kPictureGap : 0);
-    caption.top = above ? top + picture.cy + (both ? kPictureGap : 0) : top + (height - text.cy) / 2;
+    caption.left =
+        above ? left + (width - text.cx) / 2 : left + picture.cx + (both ? kPictureGap : 0);
+    caption.top =
+        above ? top + picture.cy + (both ? kPictureGap : 0) : top + (height - text.cy) / 2;
     caption.right = caption.left + text.cx;
     caption.bottom = caption.top + text.cy;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (item.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
-                                                      : button.foreground);
+    SetTextColor(dc,
+                 (item.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : button.foreground);
     DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &caption,
               DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   }
@@ -157,8 +159,8 @@ HWND CreateOwnerButtonControl(HWND window, const RECT& bounds, HFONT font, const
   }
   button.side = look.side;
   Button& kept = Buttons()[control] = button;
-  kept.system_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TrackingProcedure)));
+  kept.system_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TrackingProcedure)));
   return control;
 }
 

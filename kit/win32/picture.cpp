@@ -137,8 +137,7 @@ HBITMAP LoadStretchedPicture(const std::string& file, int width, int height) {
 
 HBITMAP LoadButtonPicture(const std::string& file) {
   constexpr UINT kMapping = LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS;
-  HANDLE bitmap =
-      LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | kMapping);
+  HANDLE bitmap = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | kMapping);
   if (bitmap == nullptr) {
     bitmap = LoadImageA(GetModuleHandleA(nullptr), file.c_str(), IMAGE_BITMAP, 0, 0, kMapping);
   }

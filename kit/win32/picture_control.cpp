@@ -21,10 +21,9 @@ HWND CreatePictureControl(HWND window, const RECT& bounds, const std::string& fi
   const int width = bounds.right - bounds.left;
   const int height = bounds.bottom - bounds.top;
   // WS_CLIPSIBLINGS: the picture never paints over the controls above it.
-  HWND control = CreateWindowExW(0, L"STATIC", nullptr,
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_BITMAP, bounds.left,
-                                 bounds.top, width, height, window, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+  HWND control = CreateWindowExW(
+      0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_BITMAP, bounds.left,
+      bounds.top, width, height, window, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (control == nullptr) return nullptr;
   if (HBITMAP picture = LoadStretchedPicture(file, width, height)) {
     SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));

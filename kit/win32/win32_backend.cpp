@@ -27,9 +27,7 @@ namespace {
 HWND AsWindow(Handle handle) { return reinterpret_cast<HWND>(handle); }
 Handle AsHandle(const void* object) { return reinterpret_cast<Handle>(object); }
 
-COLORREF AsColour(const Color& colour) {
-  return RGB(colour.red, colour.green, colour.blue);
-}
+COLORREF AsColour(const Color& colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 std::optional<COLORREF> AsColour(const std::optional<Color>& colour) {
   if (!colour) return std::nullopt;
@@ -70,7 +68,9 @@ class Win32Backend : public Backend {
 
   std::string ExeFileName() override { return platform::ExeFileName(); }
 
-  void UnregisterHotKey(Handle window, int id) override { ::UnregisterHotKey(AsWindow(window), id); }
+  void UnregisterHotKey(Handle window, int id) override {
+    ::UnregisterHotKey(AsWindow(window), id);
+  }
 
   void DeleteFont(Handle font) override {
     if (font != 0) DeleteObject(reinterpret_cast<HFONT>(font));
@@ -122,10 +122,10 @@ class Win32Backend : public Backend {
     look.foreground = AsColour(spec.foreground);
     look.picture = spec.picture;
     look.side = spec.placement == PicturePlacement::kAbove ? win32::PictureSide::kAbove
-                                                            : win32::PictureSide::kBeside;
-    HWND button = win32::CreateOwnerButtonControl(
-        AsWindow(window), Bounds(spec.x, spec.y, spec.width, spec.height),
-        reinterpret_cast<HFONT>(font), look);
+                                                           : win32::PictureSide::kBeside;
+    HWND button = win32::CreateOwnerButtonControl(AsWindow(window),
+                                                  Bounds(spec.x, spec.y, spec.width, spec.height),
+                                                  reinterpret_cast<HFONT>(font), look);
     Placed(AsWindow(window), button, spec.tooltip);
     return AsHandle(button);
   }
@@ -141,8 +141,7 @@ class Win32Backend : public Backend {
   }
 
   void MoveWindow(Handle window, int x, int y) override {
-    SetWindowPos(AsWindow(window), nullptr, x, y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(AsWindow(window), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void ShowWindow(Handle window) override {

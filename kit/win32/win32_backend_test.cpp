@@ -2,7 +2,6 @@
 // server, in the sample folder, whose pictures, icon and cursor it loads.
 #include <windows.h>
 #include <commctrl.h>
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -114,8 +113,8 @@ TEST_F(Win32BackendTest, MainWindowHasItsClassFrameAndCentredPlace) {
   EXPECT_STREQ(caption, L"ORBENTA");
 
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-  for (DWORD wanted : std::initializer_list<DWORD>{WS_POPUP, WS_CAPTION, WS_SYSMENU,
-                                                   WS_THICKFRAME, WS_MINIMIZEBOX}) {
+  for (DWORD wanted : std::initializer_list<DWORD>{WS_POPUP, WS_CAPTION, WS_SYSMENU, WS_THICKFRAME,
+                                                   WS_MINIMIZEBOX}) {
     EXPECT_EQ(style & wanted, wanted) << std::hex << wanted;
   }
   EXPECT_EQ(style & WS_MAXIMIZEBOX, 0u);
@@ -137,7 +136,8 @@ TEST_F(Win32BackendTest, MainWindowHasItsClassFrameAndCentredPlace) {
 }
 
 TEST_F(Win32BackendTest, PictureIsStretchedOrLeftEmpty) {
-  const auto shown = reinterpret_cast<HBITMAP>(SendMessageW(Control(1), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  const auto shown =
+      reinterpret_cast<HBITMAP>(SendMessageW(Control(1), STM_GETIMAGE, IMAGE_BITMAP, 0));
   ASSERT_NE(shown, nullptr) << "back/wr.jpg gave no picture";
   const SIZE size = win32::BitmapSize(shown);
   EXPECT_EQ(size.cx, 519);

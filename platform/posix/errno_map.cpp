@@ -7,22 +7,45 @@ namespace platform {
 
 uint32_t OsCodeFromErrno(int error) {
   switch (error) {
-    case 0: return kOsOk;
-    case ENOENT: return kOsFileNotFound;
-    case ENOTDIR: return kOsPathNotFound;
-    case EMFILE: case ENFILE: return kOsTooManyOpenFiles;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return kOsAccessDenied;
-    case EBADF: return kOsInvalidHandle;
-    case ENOMEM: return kOsNotEnoughMemory;
-    case EAGAIN: case EDEADLK: return kOsLockViolation;
-    case EBUSY: return kOsSharingViolation;
-    case EEXIST: return kOsFileExists;
-    case EINVAL: return kOsInvalidParameter;
-    case ENOSPC: case EDQUOT: return kOsDiskFull;
-    case ENAMETOOLONG: return kOsFilenameTooLong;
-    case ENOTEMPTY: return kOsDirNotEmpty;
-    case EIO: return kOsGeneralFailure;
-    default: return kOsGeneralFailure;
+    case 0:
+      return kOsOk;
+    case ENOENT:
+      return kOsFileNotFound;
+    case ENOTDIR:
+      return kOsPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kOsTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return kOsAccessDenied;
+    case EBADF:
+      return kOsInvalidHandle;
+    case ENOMEM:
+      return kOsNotEnoughMemory;
+    case EAGAIN:
+    case EDEADLK:
+      return kOsLockViolation;
+    case EBUSY:
+      return kOsSharingViolation;
+    case EEXIST:
+      return kOsFileExists;
+    case EINVAL:
+      return kOsInvalidParameter;
+    case ENOSPC:
+    case EDQUOT:
+      return kOsDiskFull;
+    case ENAMETOOLONG:
+      return kOsFilenameTooLong;
+    case ENOTEMPTY:
+      return kOsDirNotEmpty;
+    case EIO:
+      return kOsGeneralFailure;
+    default:
+      return kOsGeneralFailure;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/file_operations.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "platform/testing/scratch_folder.h"
 
@@ -94,7 +93,8 @@ TEST_F(FilesTest, RemoveEmptyFolderKeepsAFolderWithFiles) {
 }
 
 TEST_F(FilesTest, CopyFileExclusiveCopiesAndKeepsTheRightToRun) {
-  const std::string program = Write("prog", "#!/bin/sh\n", fs::perms::owner_all | fs::perms::group_all);
+  const std::string program =
+      Write("prog", "#!/bin/sh\n", fs::perms::owner_all | fs::perms::group_all);
   const std::string copy = (root_ / "pel1.exe").string();
   ASSERT_TRUE(CopyFileExclusive(program, copy).ok());
   EXPECT_EQ(Read(copy), "#!/bin/sh\n");
@@ -113,8 +113,9 @@ TEST_F(FilesTest, CopyFileExclusiveNeverReplacesOrFollowsAnExistingName) {
   EXPECT_EQ(Read(existing), "old");
   EXPECT_EQ(CopyFileExclusive(program, planted.string()).os_code(), kOsFileExists);
   EXPECT_FALSE(fs::exists(victim));
-  EXPECT_EQ(CopyFileExclusive((root_ / "missing").string(), (root_ / "pel4.exe").string()).os_code(),
-            kOsFileNotFound);
+  EXPECT_EQ(
+      CopyFileExclusive((root_ / "missing").string(), (root_ / "pel4.exe").string()).os_code(),
+      kOsFileNotFound);
   EXPECT_FALSE(fs::exists(root_ / "pel4.exe"));
 }
 

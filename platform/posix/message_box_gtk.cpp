@@ -14,9 +14,8 @@ constexpr uint32_t kIconAsterisk = 0x40;
 // Texts are ANSI (Windows-1252) bytes; GTK wants UTF-8.
 std::string ToUtf8(const std::string& ansi) {
   if (g_utf8_validate(ansi.data(), static_cast<gssize>(ansi.size()), nullptr)) return ansi;
-  gchar* converted = g_convert_with_fallback(ansi.data(), static_cast<gssize>(ansi.size()),
-                                             "UTF-8", "WINDOWS-1252", "?", nullptr, nullptr,
-                                             nullptr);
+  gchar* converted = g_convert_with_fallback(ansi.data(), static_cast<gssize>(ansi.size()), "UTF-8",
+                                             "WINDOWS-1252", "?", nullptr, nullptr, nullptr);
   if (converted == nullptr) return ansi;
   std::string utf8 = converted;
   g_free(converted);
@@ -25,11 +24,16 @@ std::string ToUtf8(const std::string& ansi) {
 
 GtkMessageType MessageType(uint32_t flags) {
   switch (flags & kIconMask) {
-    case kMbIconStop: return GTK_MESSAGE_ERROR;
-    case kIconQuestion: return GTK_MESSAGE_QUESTION;
-    case kMbIconExclamation: return GTK_MESSAGE_WARNING;
-    case kIconAsterisk: return GTK_MESSAGE_INFO;
-    default: return GTK_MESSAGE_OTHER;
+    case kMbIconStop:
+      return GTK_MESSAGE_ERROR;
+    case kIconQuestion:
+      return GTK_MESSAGE_QUESTION;
+    case kMbIconExclamation:
+      return GTK_MESSAGE_WARNING;
+    case kIconAsterisk:
+      return GTK_MESSAGE_INFO;
+    default:
+      return GTK_MESSAGE_OTHER;
   }
 }
 

@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "platform/short_path.h"
 #include "platform/temp_folder.h"
@@ -20,15 +19,21 @@ TEST(TemporaryFolderTest, EndsWithASeparatorAndFallsBackToTmp) {
   struct Case {
     const char* tmpdir;  // nullptr: unset
     const char* folder;
-  } cases[] = {{"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {"", "/tmp/"},
-               {nullptr, "/tmp/"}};
+  } cases[] = {
+      {"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {"", "/tmp/"}, {nullptr, "/tmp/"}};
   for (const Case& c : cases) {
-    if (c.tmpdir) setenv("TMPDIR", c.tmpdir, 1); else unsetenv("TMPDIR");
+    if (c.tmpdir)
+      setenv("TMPDIR", c.tmpdir, 1);
+    else
+      unsetenv("TMPDIR");
     std::string folder;
     ASSERT_TRUE(TemporaryFolder(&folder).ok());
     EXPECT_EQ(folder, c.folder) << (c.tmpdir ? c.tmpdir : "(unset)");
   }
-  if (saved) setenv("TMPDIR", saved_value.c_str(), 1); else unsetenv("TMPDIR");
+  if (saved)
+    setenv("TMPDIR", saved_value.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 TEST(TemporaryNameTest, UpperCaseHexWithoutLeadingZeros) {

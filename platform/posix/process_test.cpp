@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/self_deletion.h"
 #include "platform/testing/scratch_folder.h"

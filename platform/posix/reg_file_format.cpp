@@ -119,9 +119,9 @@ class Parser {
     if (!path.empty() && path[0] == '-') return Fail("key deletions have no place in a store");
     std::size_t separator = path.find('\\');
     std::string_view root_name = path.substr(0, separator);
-    RegTreeKey* key = CompareRegNames(root_name, kLocalMachineName) == 0 ? &tree_->local_machine
+    RegTreeKey* key = CompareRegNames(root_name, kLocalMachineName) == 0  ? &tree_->local_machine
                       : CompareRegNames(root_name, kCurrentUserName) == 0 ? &tree_->current_user
-                                                                           : nullptr;
+                                                                          : nullptr;
     if (key == nullptr) {
       return Fail("unknown root \"" + Shortened(root_name) +
                   "\": the store holds only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER");
@@ -132,9 +132,8 @@ class Parser {
     while (separator != std::string_view::npos) {
       std::size_t start = separator + 1;
       separator = path.find('\\', start);
-      std::string_view name = path.substr(start, separator == std::string_view::npos
-                                                     ? std::string_view::npos
-                                                     : separator - start);
+      std::string_view name = path.substr(
+          start, separator == std::string_view::npos ? std::string_view::npos : separator - start);
       if (name.empty()) return Fail("empty key name in \"" + Shortened(path) + "\"");
       if (name.size() > kMaxKeyNameLength) {
         return Fail("a key name of " + std::to_string(name.size()) +
@@ -162,11 +161,23 @@ class Parser {
       if (c == '\\' && i + 1 < rest->size()) {
         char escaped = (*rest)[++i];
         switch (escaped) {
-          case '\\': case '"': text += escaped; break;
-          case 'n': text += '\n'; break;
-          case 'r': text += '\r'; break;
-          case '0': text += '\0'; break;
-          default: text += '\\'; text += escaped; break;
+          case '\\':
+          case '"':
+            text += escaped;
+            break;
+          case 'n':
+            text += '\n';
+            break;
+          case 'r':
+            text += '\r';
+            break;
+          case '0':
+            text += '\0';
+            break;
+          default:
+            text += '\\';
+            text += escaped;
+            break;
         }
         continue;
       }
@@ -212,7 +223,8 @@ class Parser {
       std::optional<uint32_t> number = ParseHexNumber(rest.substr(6));
       if (!number) return Fail("a dword needs 1 to 8 hex digits");
       value->type = kRegDword;
-      for (int shift = 0; shift < 32; shift += 8) value->data += static_cast<char>(*number >> shift);
+      for (int shift = 0; shift < 32; shift += 8)
+        value->data += static_cast<char>(*number >> shift);
       return Status::Ok();
     }
     if (rest.starts_with("hex:")) {
@@ -220,8 +232,9 @@ class Parser {
       rest.remove_prefix(4);
     } else if (rest.starts_with("hex(")) {
       std::size_t close = rest.find("):");
-      std::optional<uint32_t> type =
-          close == std::string_view::npos ? std::nullopt : ParseHexNumber(rest.substr(4, close - 4));
+      std::optional<uint32_t> type = close == std::string_view::npos
+                                         ? std::nullopt
+                                         : ParseHexNumber(rest.substr(4, close - 4));
       if (!type) return Fail("expected \"hex(TYPE):\" with TYPE in hex digits");
       value->type = *type;
       rest.remove_prefix(close + 2);
@@ -257,7 +270,8 @@ class Parser {
       if (!next) return Fail("the hex list continues past the end of the file");
       rest = *next;
     }
-    bool is_text = value->type == kRegSz || value->type == kRegExpandSz || value->type == kRegMultiSz;
+    bool is_text =
+        value->type == kRegSz || value->type == kRegExpandSz || value->type == kRegMultiSz;
     if (utf16_data_ && is_text) {
       if (Utf16ToAnsi(bytes, &value->data)) {
         return Fail("the text is not UTF-16 with Windows-1252 characters only");
@@ -291,12 +305,24 @@ void AppendQuoted(std::string_view text, std::string* out) {
   *out += '"';
   for (char c : text) {
     switch (c) {
-      case '\\': *out += "\\\\"; break;
-      case '"': *out += "\\\""; break;
-      case '\n': *out += "\\n"; break;
-      case '\r': *out += "\\r"; break;
-      case '\0': *out += "\\0"; break;
-      default: *out += c; break;
+      case '\\':
+        *out += "\\\\";
+        break;
+      case '"':
+        *out += "\\\"";
+        break;
+      case '\n':
+        *out += "\\n";
+        break;
+      case '\r':
+        *out += "\\r";
+        break;
+      case '\0':
+        *out += "\\0";
+        break;
+      default:
+        *out += c;
+        break;
     }
   }
   *out += '"';

@@ -247,7 +247,8 @@ Status RegFileStore::WriteFile(const std::string& real, const std::string& text)
   int fd = mkstemp(temp.data());
   if (fd < 0) return ErrnoStatus("creating a new registry store beside " + real, errno);
   Status status = WriteWhole(fd, text, temp);
-  if (status.ok() && fchmod(fd, mode) != 0) status = ErrnoStatus("setting the mode of " + temp, errno);
+  if (status.ok() && fchmod(fd, mode) != 0)
+    status = ErrnoStatus("setting the mode of " + temp, errno);
   // Flushed before the rename, so that after a power loss the name holds
   // either the old store or all of the new one.
   if (status.ok() && fsync(fd) != 0) status = ErrnoStatus("flushing " + temp, errno);
@@ -281,9 +282,8 @@ Status RegFileStore::Resolve(RegKey key, uint32_t needed_access, RegKey* root,
   if (it == handles_.end()) return Status::Error(kOsInvalidHandle, "not an open registry key");
   const Handle& handle = it->second;
   if ((handle.access & needed_access) != needed_access) {
-    return Status::Error(kOsAccessDenied,
-                         "the key " + Describe(handle.root, handle.path) +
-                             " was opened without the access this needs");
+    return Status::Error(kOsAccessDenied, "the key " + Describe(handle.root, handle.path) +
+                                              " was opened without the access this needs");
   }
   *root = handle.root;
   *path = handle.path;
@@ -387,13 +387,15 @@ Status RegFileStore::QueryValue(RegKey key, const char* name, uint32_t* type, ch
   Status status = Lookup(key, kKeyQueryValue, &found);
   if (!status.ok()) return status;
   const RegValue* value = found->FindValue(name);
-  if (value == nullptr) return Status::Error(kOsFileNotFound, std::string("no value \"") + name + "\"");
+  if (value == nullptr)
+    return Status::Error(kOsFileNotFound, std::string("no value \"") + name + "\"");
   if (type != nullptr) *type = value->type;
   uint32_t needed = static_cast<uint32_t>(value->data.size());
   if (data != nullptr) {
     if (*size < needed) {
       *size = needed;
-      return Status::Error(kOsMoreData, std::string("the value \"") + name + "\" does not fit the buffer");
+      return Status::Error(kOsMoreData,
+                           std::string("the value \"") + name + "\" does not fit the buffer");
     }
     std::memcpy(data, value->data.data(), needed);
   }
@@ -479,8 +481,8 @@ Status RegFileStore::DeleteKey(RegKey parent, const char* subkey) {
       return false;
     }
     if (!target->subkeys().empty()) {
-      *result = Status::Error(kOsAccessDenied,
-                              "the key " + Describe(root, path) + " still has subkeys");
+      *result =
+          Status::Error(kOsAccessDenied, "the key " + Describe(root, path) + " still has subkeys");
       return false;
     }
     holder->RemoveSubkey(path.back());

@@ -1,10 +1,11 @@
+#include "platform/shared_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/shared_file.h"
 #include "platform/posix/errno_map.h"
 #include "platform/posix/native_path.h"
 
@@ -68,7 +69,8 @@ class PosixFile final : public File {
   }
 
   Status Lock(uint64_t offset, uint64_t length, LockWait wait) override {
-    return SetLock(F_WRLCK, offset, length, wait == LockWait::kUntilGranted ? F_OFD_SETLKW : F_OFD_SETLK);
+    return SetLock(F_WRLCK, offset, length,
+                   wait == LockWait::kUntilGranted ? F_OFD_SETLKW : F_OFD_SETLK);
   }
 
   Status Unlock(uint64_t offset, uint64_t length) override {

@@ -68,7 +68,7 @@ class SignalsRestoreTerminal {
   SignalsRestoreTerminal& operator=(const SignalsRestoreTerminal&) = delete;
 
  private:
-  struct sigaction previous_[std::size(kEndingSignals)] {};
+  struct sigaction previous_[std::size(kEndingSignals)]{};
   bool installed_[std::size(kEndingSignals)] = {};
 };
 

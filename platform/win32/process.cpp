@@ -45,8 +45,8 @@ Status StartProcess(const ProcessStart& start, Process* process) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessA(start.program.c_str(),
-                      command_text.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE,
+  if (!CreateProcessA(start.program.c_str(), command_text.data(), nullptr, nullptr,
+                      /*bInheritHandles=*/FALSE,
                       /*dwCreationFlags=*/0, nullptr, nullptr, &startup, &started)) {
     return WindowsStatus("Cannot start " + start.program, GetLastError());
   }

@@ -22,8 +22,8 @@ class Advapi32Registry final : public Registry {
  public:
   Status CreateKey(RegKey parent, const char* subkey, uint32_t access, RegKey* key) override {
     HKEY opened = nullptr;
-    LONG code = RegCreateKeyExA(ToHkey(parent), subkey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                access, nullptr, &opened, nullptr);
+    LONG code = RegCreateKeyExA(ToHkey(parent), subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                nullptr, &opened, nullptr);
     if (code == ERROR_SUCCESS) *key = FromHkey(opened);
     return Result(code, "RegCreateKeyEx", subkey);
   }
@@ -35,7 +35,9 @@ class Advapi32Registry final : public Registry {
     return Result(code, "RegOpenKeyEx", subkey);
   }
 
-  Status CloseKey(RegKey key) override { return Result(RegCloseKey(ToHkey(key)), "RegCloseKey", ""); }
+  Status CloseKey(RegKey key) override {
+    return Result(RegCloseKey(ToHkey(key)), "RegCloseKey", "");
+  }
 
   Status QueryValue(RegKey key, const char* name, uint32_t* type, char* data,
                     uint32_t* size) override {
@@ -52,9 +54,9 @@ class Advapi32Registry final : public Registry {
 
   Status SetValue(RegKey key, const char* name, uint32_t type, const char* data,
                   uint32_t size) override {
-    return Result(RegSetValueExA(ToHkey(key), name, 0, type,
-                                 reinterpret_cast<const BYTE*>(data), size),
-                  "RegSetValueEx", name);
+    return Result(
+        RegSetValueExA(ToHkey(key), name, 0, type, reinterpret_cast<const BYTE*>(data), size),
+        "RegSetValueEx", name);
   }
 
   Status DeleteValue(RegKey key, const char* name) override {
@@ -63,16 +65,16 @@ class Advapi32Registry final : public Registry {
 
   Status EnumValue(RegKey key, uint32_t index, char* name, uint32_t* length) override {
     DWORD name_length = *length;
-    LONG code = RegEnumValueA(ToHkey(key), index, name, &name_length, nullptr, nullptr, nullptr,
-                              nullptr);
+    LONG code =
+        RegEnumValueA(ToHkey(key), index, name, &name_length, nullptr, nullptr, nullptr, nullptr);
     if (code == ERROR_SUCCESS) *length = name_length;
     return Result(code, "RegEnumValue", "");
   }
 
   Status EnumKey(RegKey key, uint32_t index, char* name, uint32_t* length) override {
     DWORD name_length = *length;
-    LONG code = RegEnumKeyExA(ToHkey(key), index, name, &name_length, nullptr, nullptr, nullptr,
-                              nullptr);
+    LONG code =
+        RegEnumKeyExA(ToHkey(key), index, name, &name_length, nullptr, nullptr, nullptr, nullptr);
     if (code == ERROR_SUCCESS) *length = name_length;
     return Result(code, "RegEnumKeyEx", "");
   }

@@ -1,6 +1,7 @@
+#include "platform/shared_file.h"
+
 #include <windows.h>
 
-#include "platform/shared_file.h"
 #include "platform/win32/error_map.h"
 
 namespace platform {
@@ -101,9 +102,10 @@ class Win32File final : public File {
 class Win32FileSystem final : public FileSystem {
  public:
   Status OpenShared(const std::string& path, std::unique_ptr<File>* file) override {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, /*lpSecurityAttributes=*/nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr);
+    HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    /*lpSecurityAttributes=*/nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                    /*hTemplateFile=*/nullptr);
     if (handle == INVALID_HANDLE_VALUE) return WindowsStatus("open " + path, GetLastError());
     file->reset(new Win32File(handle, path));
     return Status::Ok();

@@ -13,8 +13,7 @@ namespace rt {
 class RecordingHook {
  public:
   explicit RecordingHook(Value answer = Value())
-      : answer_(std::move(answer)),
-        previous_(SetErrorHook([this](const Error& error) {
+      : answer_(std::move(answer)), previous_(SetErrorHook([this](const Error& error) {
           errors_.push_back(error);
           return answer_;
         })) {}

@@ -46,8 +46,7 @@ Status RecordingRegistry::CreateKey(RegKey parent, const char* subkey, uint32_t 
   return status;
 }
 
-Status RecordingRegistry::OpenKey(RegKey parent, const char* subkey, uint32_t access,
-                                  RegKey* key) {
+Status RecordingRegistry::OpenKey(RegKey parent, const char* subkey, uint32_t access, RegKey* key) {
   std::string path = Join(parent, subkey);
   if (auto failed = Record("OpenKey " + path)) return *failed;
   Status status = target_.OpenKey(parent, subkey, access, key);
@@ -175,8 +174,9 @@ void ClearTestKeys() {
   for (RegKey root : {platform::kHkeyLocalMachine, platform::kHkeyCurrentUser}) {
     for (const char* path : kReaderKeyList) DeleteTree(root, path);
     for (const char* path :
-         {kScratchKey, "Software\\Pellow Software", "Software\\Local AppWizard-Generated Applications",
-          "Software\\Classes\\.pdf", "SOFTWARE\\Classes\\MIME\\Database\\Content Type\\application/pdf",
+         {kScratchKey, "Software\\Pellow Software",
+          "Software\\Local AppWizard-Generated Applications", "Software\\Classes\\.pdf",
+          "SOFTWARE\\Classes\\MIME\\Database\\Content Type\\application/pdf",
           "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.pdf"}) {
       DeleteTree(root, path);
     }

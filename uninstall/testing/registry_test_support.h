@@ -41,15 +41,14 @@ class RecordingRegistry final : public platform::Registry {
   platform::Status CloseKey(platform::RegKey key) override;
   platform::Status QueryValue(platform::RegKey key, const char* name, uint32_t* type, char* data,
                               uint32_t* size) override;
-  platform::Status SetValue(platform::RegKey key, const char* name, uint32_t type,
-                            const char* data, uint32_t size) override;
+  platform::Status SetValue(platform::RegKey key, const char* name, uint32_t type, const char* data,
+                            uint32_t size) override;
   platform::Status DeleteValue(platform::RegKey key, const char* name) override;
   platform::Status EnumValue(platform::RegKey key, uint32_t index, char* name,
                              uint32_t* length) override;
   platform::Status EnumKey(platform::RegKey key, uint32_t index, char* name,
                            uint32_t* length) override;
-  platform::Status QueryInfoKey(platform::RegKey key, uint32_t* subkeys,
-                                uint32_t* values) override;
+  platform::Status QueryInfoKey(platform::RegKey key, uint32_t* subkeys, uint32_t* values) override;
   platform::Status DeleteKey(platform::RegKey parent, const char* subkey) override;
   platform::Status CheckReadable() override { return target_.CheckReadable(); }
 
