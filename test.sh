@@ -1,10 +1,10 @@
 #!/bin/sh
-# Builds everything and runs every test: the native build (unit tests and
+# Checks the house style, builds everything and runs every test: the native build (unit tests and
 # screen tests under Xvfb), an ASan+UBSan build, the libFuzzer targets for a
 # fixed time, and the 32-bit Windows build with its tests under Wine. Installs what is
 # missing first.
 #   ./test.sh           everything (what CI runs)
-#   ./test.sh --quick   the native unit tests only
+#   ./test.sh --quick   the house style and the native unit tests only
 set -eu
 cd "$(dirname "$0")"
 
@@ -31,6 +31,9 @@ configure_and_build() {
   cmake --preset "$preset" -DORB_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs" "$@"
 }
+
+step "house style (tools/check-format --fix mends it)"
+tools/check-format
 
 step "native debug build"
 configure_and_build debug
