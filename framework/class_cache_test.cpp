@@ -28,12 +28,12 @@ ChainResult PlainChain(const rt::Value& class_id, bool with_methods) {
 }
 
 std::string Described(const ChainResult& chain, bool with_methods) {
-  std::string described = std::to_string(static_cast<int>(chain.outcome)) + Shown(chain.sought);
+  std::string described = std::to_string(static_cast<int>(chain.outcome)) + Literal(chain.sought);
   if (chain.members == nullptr) return described;
   for (const ChainLink& link : chain.members->links()) {
-    described += " [" + Shown(link.attribute_spec) + " " + Shown(link.method_spec) + " " +
-                 Shown(link.attributes);
-    if (with_methods) described += " " + Shown(link.methods);
+    described += " [" + Literal(link.attribute_spec) + " " + Literal(link.method_spec) + " " +
+                 Literal(link.attributes);
+    if (with_methods) described += " " + Literal(link.methods);
     described += "]";
   }
   return described;
@@ -45,7 +45,7 @@ class ClassCacheTest : public ClassTest {
   std::string TakeErrors() {
     std::string codes;
     for (const rt::Error& error : hook_.errors()) {
-      codes += std::to_string(error.gen_code) + "/" + Shown(error.sub_code) + " ";
+      codes += std::to_string(error.gen_code) + "/" + Literal(error.sub_code) + " ";
     }
     hook_.clear();
     return codes;
@@ -299,23 +299,23 @@ TEST_F(ClassCacheTest, ChangesThatKeepTheLengthAreSeen) {
   Run("KV_NCLASS('KID', 'MOM', '', '')");
   Run("KV_NOBJECT('K', 'KID')");
   Run("KV_OOP1('K.NAME', 'a slot')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('K.WHICH')")), "'old'");
-  EXPECT_EQ(Shown(Run("KV_OOP2('K.NAME')")), "'a slot'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.WHICH')")), "'old'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.NAME')")), "'a slot'");
 
   const size_t classes = Var(var::kClasses).Len();
   Run("KV_DELCLASS('MOM')");
   Run("KV_DELOBJECT('MOM')");
   Run("KV_NCLASS('MOM', , 'DATA:L:S', 'NEW\\B')");
   ASSERT_EQ(Var(var::kClasses).Len(), classes);
-  EXPECT_EQ(Shown(Run("KV_OOP2('K.WHICH')")), "'new'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.WHICH')")), "'new'");
   Run("KV_DELCLASS('MOM')");
   Run("KV_DELOBJECT('MOM')");
   Run("KV_NCLASS('MOM', , 'DATA:L:S', 'OLD\\B')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('K.NAME')")), "'a slot'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.NAME')")), "'a slot'");
   // NAME's electron becomes a data block in place: NAME is now the method.
   Cell(var::kVars, 1, electron_row::kType) = electron_row::kTypeDataBlock;
   NoteChanged(var::kVars);
-  EXPECT_EQ(Shown(Run("KV_OOP2('K.NAME')")), "'a method'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.NAME')")), "'a method'");
   EXPECT_TRUE(hook_.errors().empty());
 }
 

@@ -32,11 +32,11 @@ TEST_F(ClassesTest, AClassGetsTheNextIdAndAClassObjectThatRunsClassinit) {
     DeclareMethods("WITHOUT", "B", {{"INIT", "NOTE('init')"}});
     Run("KV_NCLASS('FIRST', , '', '')");
     Run(std::string("KV_NCLASS('SECOND', , '', '") + c.methods + "')");
-    EXPECT_EQ(Shown(Var(var::kClasses).At(2)),
+    EXPECT_EQ(Literal(Var(var::kClasses).At(2)),
               std::string("{1,2,'SECOND','','','") + c.methods + "'}");
-    EXPECT_EQ(Shown(Var(var::kObjects).At(2)), "{1,2,'SECOND','SECOND',2,{}}");
+    EXPECT_EQ(Literal(Var(var::kObjects).At(2)), "{1,2,'SECOND','SECOND',2,{}}");
     EXPECT_EQ(Notes(), c.runs) << c.methods;
-    EXPECT_EQ(Shown(ServerCell(server_row::kRunningAsMethod)), ".F.");
+    EXPECT_EQ(Literal(ServerCell(server_row::kRunningAsMethod)), ".F.");
   }
   EXPECT_TRUE(hook_.errors().empty());
 }
@@ -46,14 +46,14 @@ TEST_F(ClassesTest, ClassIdsAndObjectNumbersCountPerServer) {
   Run("KV_NCLASS('TWO', , '', '')");
   Run("KV_NEWSERVER('Server2', 'Slave', '000')");
   Run("KV_NCLASS('OTHER', , '', '')");
-  EXPECT_EQ(Shown(Var(var::kClasses).At(3)), "{2,1,'OTHER','','',''}");
-  EXPECT_EQ(Shown(Var(var::kObjects).At(3)), "{2,1,'OTHER','OTHER',1,{}}");
-  EXPECT_EQ(Shown(Run("KV_NOBJECT(, 'O')")), "{'OBJECT',2}");
-  EXPECT_EQ(Shown(Var(var::kObjects).At(4)), "{2,2,'OBJ_2','O',1,{}}");
+  EXPECT_EQ(Literal(Var(var::kClasses).At(3)), "{2,1,'OTHER','','',''}");
+  EXPECT_EQ(Literal(Var(var::kObjects).At(3)), "{2,1,'OTHER','OTHER',1,{}}");
+  EXPECT_EQ(Literal(Run("KV_NOBJECT(, 'O')")), "{'OBJECT',2}");
+  EXPECT_EQ(Literal(Var(var::kObjects).At(4)), "{2,2,'OBJ_2','O',1,{}}");
   // Server 1 counts on from its own counters and finds its own class ONE.
   Var(var::kActiveServer) = 1;
-  EXPECT_EQ(Shown(Run("KV_NOBJECT(, 'O')")), "{'OBJECT',3}");
-  EXPECT_EQ(Shown(Var(var::kObjects).At(5)), "{1,3,'OBJ_3','O',1,{}}");
+  EXPECT_EQ(Literal(Run("KV_NOBJECT(, 'O')")), "{'OBJECT',3}");
+  EXPECT_EQ(Literal(Var(var::kObjects).At(5)), "{1,3,'OBJ_3','O',1,{}}");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -77,10 +77,10 @@ TEST_F(ClassesTest, ObjectNamesInitAndTheReturnedReference) {
   };
   for (const auto& c : kCases) {
     Notes().clear();
-    EXPECT_EQ(Shown(Run(c.call)), c.reference) << c.call;
+    EXPECT_EQ(Literal(Run(c.call)), c.reference) << c.call;
     const rt::Value& objects = Var(var::kObjects);
-    EXPECT_EQ(Shown(objects.At(objects.Len()).At(object_row::kName)), c.name) << c.call;
-    EXPECT_EQ(Shown(ServerCell(server_row::kMethodObjectName)), c.name) << c.call;
+    EXPECT_EQ(Literal(objects.At(objects.Len()).At(object_row::kName)), c.name) << c.call;
+    EXPECT_EQ(Literal(ServerCell(server_row::kMethodObjectName)), c.name) << c.call;
     EXPECT_EQ(Notes(), Strings{c.runs}) << c.call;
   }
   EXPECT_TRUE(hook_.errors().empty());
@@ -90,7 +90,7 @@ TEST_F(ClassesTest, AnObjectNameThatIsNoTextRunsNoMethod) {
   DeclareMethods("C", "B", {{"INIT", "NOTE('init')"}});
   Run("KV_NCLASS('CLS', , '', 'C\\B')");
   Run("KV_WITHOBJ('CLS')");  // "" + ".INIT()" would reach the WITH object
-  EXPECT_EQ(Shown(Run("KV_NOBJECT(5, 'CLS')")), "{'OBJECT',2}");
+  EXPECT_EQ(Literal(Run("KV_NOBJECT(5, 'CLS')")), "{'OBJECT',2}");
   EXPECT_EQ(OnlyError(), "1/1100");
   EXPECT_TRUE(Notes().empty());
 }
@@ -103,15 +103,15 @@ TEST_F(ClassesTest, TheClassIsFoundByCaseSensitivePrefix) {
   Run("KV_NCLASS('PQR', , '', 'P\\B')");
   Notes().clear();
   // The row keeps the class name as passed and the id of the class found.
-  EXPECT_EQ(Shown(Run("KV_NOBJECT('A', '  VSL ')")), "{'OBJECT',3}");
-  EXPECT_EQ(Shown(Var(var::kObjects).At(3)), "{1,3,'A','  VSL ',1,{}}");
+  EXPECT_EQ(Literal(Run("KV_NOBJECT('A', '  VSL ')")), "{'OBJECT',3}");
+  EXPECT_EQ(Literal(Var(var::kObjects).At(3)), "{1,3,'A','  VSL ',1,{}}");
   // A class PQ defined after PQR: its class object belongs to PQR.
   Run("KV_NCLASS('PQ', , '', '')");
-  EXPECT_EQ(Shown(Var(var::kObjects).At(4)), "{1,4,'PQ','PQ',2,{}}");
+  EXPECT_EQ(Literal(Var(var::kObjects).At(4)), "{1,4,'PQ','PQ',2,{}}");
   EXPECT_EQ(Notes(), (Strings{"'VSL3 init'", "'PQR classinit'"}));
   // An empty class name finds the server's first class.
   Run("KV_NOBJECT('B', '')");
-  EXPECT_EQ(Shown(Cell(var::kObjects, 5, object_row::kClassId)), "1");
+  EXPECT_EQ(Literal(Cell(var::kObjects, 5, object_row::kClassId)), "1");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -130,9 +130,9 @@ TEST_F(ClassesTest, AnInitThatCreatesObjectsLeavesTheOuterReference) {
   DeclareMethods("C", "B", {{"INIT", "NOTE(KV_NOBJECT(, 'INNER'), KV_NOBJECT(, 'INNER'))"}});
   Run("KV_NCLASS('INNER', , '', '')");      // object 1
   Run("KV_NCLASS('OUTER', , '', 'C\\B')");  // object 2
-  EXPECT_EQ(Shown(Run("KV_NOBJECT('X', 'OUTER')")), "{'OBJECT',3}");
+  EXPECT_EQ(Literal(Run("KV_NOBJECT('X', 'OUTER')")), "{'OBJECT',3}");
   EXPECT_EQ(Notes(), Strings{"{'OBJECT',4},{'OBJECT',5}"});
-  EXPECT_EQ(Shown(ServerCell(server_row::kObjectCounter)), "5");
+  EXPECT_EQ(Literal(ServerCell(server_row::kObjectCounter)), "5");
 }
 
 TEST_F(ClassesTest, DeletingRemovesTheFirstRowOfTheActiveServerByPrefix) {
@@ -162,8 +162,8 @@ TEST_F(ClassesTest, DeletingRemovesTheFirstRowOfTheActiveServerByPrefix) {
   }
   // Counters never go down.
   Run("KV_NCLASS('DELTA', , '', '')");
-  EXPECT_EQ(Shown(Cell(var::kClasses, 2, class_row::kClassId)), "3");
-  EXPECT_EQ(Shown(Cell(var::kObjects, 3, object_row::kObjectNumber)), "3");
+  EXPECT_EQ(Literal(Cell(var::kClasses, 2, class_row::kClassId)), "3");
+  EXPECT_EQ(Literal(Cell(var::kObjects, 3, object_row::kObjectNumber)), "3");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -178,16 +178,16 @@ TEST_F(ClassesTest, TheWithObjectIsFoundByPrefixAndReadBeforeADot) {
   } kCases[] = {{" Rea", "2"}, {"reader", "0"}, {"", "1"}};
   for (const auto& c : kCases) {
     Run(std::string("KV_WITHOBJ('") + c.name + "')");
-    EXPECT_EQ(Shown(ServerCell(server_row::kWithObjectName)), Shown(c.name));
-    EXPECT_EQ(Shown(ServerCell(server_row::kWithObjectNumber)), c.number) << c.name;
+    EXPECT_EQ(Literal(ServerCell(server_row::kWithObjectName)), Literal(c.name));
+    EXPECT_EQ(Literal(ServerCell(server_row::kWithObjectNumber)), c.number) << c.name;
   }
   Run("KV_WITHOBJ(' Reader ')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('.NAME')")), "'r'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('.NAME')")), "'r'");
   Run("KV_OOP1('.NAME', 's')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('Reader.NAME')")), "'s'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('Reader.NAME')")), "'s'");
   Run("KV_EWITHOBJECT()");
-  EXPECT_EQ(Shown(ServerCell(server_row::kWithObjectName)), "''");
-  EXPECT_EQ(Shown(ServerCell(server_row::kWithObjectNumber)), "0");
+  EXPECT_EQ(Literal(ServerCell(server_row::kWithObjectName)), "''");
+  EXPECT_EQ(Literal(ServerCell(server_row::kWithObjectNumber)), "0");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(ClassesTest, Hoop1SplitsAtEveryOneCharacterSeparator) {
       {"KV_HOOP1('a.b', '')", "{'a.b'}"},
       {"KV_HOOP1('a.b', NIL)", "{'a','b'}"},  // absent: "."
   };
-  for (const auto& c : kCases) EXPECT_EQ(Shown(Run(c.call)), c.parts) << c.call;
+  for (const auto& c : kCases) EXPECT_EQ(Literal(Run(c.call)), c.parts) << c.call;
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -231,17 +231,17 @@ TEST_F(ClassesTest, Hoop2NamesTheVariablesOfTheSubshellFoundByPrefix) {
       {"::", "{'A','b '}"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(Shown(Run(std::string("KV_HOOP2('") + c.spec + "')")), c.names) << c.spec;
+    EXPECT_EQ(Literal(Run(std::string("KV_HOOP2('") + c.spec + "')")), c.names) << c.spec;
   }
   Var(var::kActiveServer) = 2;
-  EXPECT_EQ(Shown(Run("KV_HOOP2('DATA:LOCAL:SUB')")), "{'OTHER'}");
+  EXPECT_EQ(Literal(Run("KV_HOOP2('DATA:LOCAL:SUB')")), "{'OTHER'}");
   EXPECT_TRUE(hook_.errors().empty());
 
   // Too few parts: the bound error once a row of the level above matches.
   Var(var::kActiveServer) = 1;
   for (const char* spec : {"DATA", "DATA:LOCAL"}) {
     hook_.clear();
-    EXPECT_EQ(Shown(Run(std::string("KV_HOOP2('") + spec + "')")), "{}") << spec;
+    EXPECT_EQ(Literal(Run(std::string("KV_HOOP2('") + spec + "')")), "{}") << spec;
     EXPECT_EQ(OnlyError(), "2/1132") << spec;
   }
 }
@@ -260,9 +260,9 @@ TEST_F(ClassesTest, Hoop3NamesTheResistancesOfTheBranchFoundByUpperCasedPrefix) 
       {"SYS_C2\\B1", "{}"},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(Shown(Run(std::string("KV_HOOP3('") + c.spec + "')")), c.names) << c.spec;
+    EXPECT_EQ(Literal(Run(std::string("KV_HOOP3('") + c.spec + "')")), c.names) << c.spec;
   EXPECT_TRUE(hook_.errors().empty());
-  EXPECT_EQ(Shown(Run("KV_HOOP3('SYS_C1')")), "{}");
+  EXPECT_EQ(Literal(Run("KV_HOOP3('SYS_C1')")), "{}");
   EXPECT_EQ(OnlyError(), "2/1132");
 }
 

@@ -35,7 +35,7 @@ class DottedWalkTest : public ClassTest {
   }
 
   static std::string Slots(size_t object) {
-    return Shown(Cell(var::kObjects, object, object_row::kAttributes));
+    return Literal(Cell(var::kObjects, object, object_row::kAttributes));
   }
 };
 
@@ -56,7 +56,8 @@ TEST_F(DottedWalkTest, AnAssignedAttributeKeepsItsTypeAndValue) {
   for (const auto& c : kCases) {
     Run(std::string("KV_OOP1('A.NAME', ") + c.value + ")");
     EXPECT_EQ(Slots(2), std::string("{") + c.slot + "}") << c.value;
-    EXPECT_EQ(Shown(Run("KV_OOP2(' a . name ')")), Shown(Cell(var::kObjects, 2, 6).At(1).At(4)));
+    EXPECT_EQ(Literal(Run("KV_OOP2(' a . name ')")),
+              Literal(Cell(var::kObjects, 2, 6).At(1).At(4)));
   }
   EXPECT_TRUE(hook_.errors().empty());
 }
@@ -66,11 +67,11 @@ TEST_F(DottedWalkTest, AnAssignedPartTakesTheFirstSlotThatBeginsWithIt) {
   Run("KV_OOP1('A.DATA', 'short')");  // the slot DATASTR begins with DATA
   Run("KV_OOP1('A.feedbackX ', 1)");  // begins with the attribute FEEDBACK
   EXPECT_EQ(Slots(2), "{{'NAME','C',50,'a'},{'DATASTR','C',50,'short'},{'feedbackX ','N',50,1}}");
-  EXPECT_EQ(Shown(Run("KV_OOP2('A.DATASTR')")), "'short'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('A.DATASTR')")), "'short'");
   // A.NAMES begins with the attribute NAME, but no slot begins with NAMES.
   Run("KV_OOP1('A.NAMES', 'n')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('A.NAME')")), "'a'");
-  EXPECT_EQ(Shown(Cell(var::kObjects, 2, object_row::kAttributes).At(4)), "{'NAMES','C',50,'n'}");
+  EXPECT_EQ(Literal(Run("KV_OOP2('A.NAME')")), "'a'");
+  EXPECT_EQ(Literal(Cell(var::kObjects, 2, object_row::kAttributes).At(4)), "{'NAMES','C',50,'n'}");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -93,11 +94,11 @@ TEST_F(DottedWalkTest, ThisIsTheMethodObjectByTwoRules) {
   };
   for (const auto& c : kCases) {
     Run(c.call);
-    EXPECT_EQ(Shown(ServerCell(server_row::kMethodObjectName)), c.method_object) << c.call;
+    EXPECT_EQ(Literal(ServerCell(server_row::kMethodObjectName)), c.method_object) << c.call;
     EXPECT_EQ(Slots(2), c.a_slots) << c.call;
     EXPECT_EQ(Slots(4), c.thisx_slots) << c.call;
   }
-  EXPECT_EQ(Shown(Run("KV_OOP2('ThisObj.NAME')")), "'t'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('ThisObj.NAME')")), "'t'");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -111,15 +112,15 @@ TEST_F(DottedWalkTest, MysuperIsTheMethodObjectOnlyWhenReading) {
   EXPECT_EQ(Slots(4), "{{'NAME','C',50,'m'}}");
   EXPECT_EQ(Slots(2), "{{'NAME','C',50,'a'}}");
   // When reading, the method object A, whose class has no parent.
-  EXPECT_EQ(Shown(Run("KV_OOP2('mysuper.NAME')")), "NIL");
+  EXPECT_EQ(Literal(Run("KV_OOP2('mysuper.NAME')")), "NIL");
   EXPECT_EQ(OnlyError(), "2/1132");
 }
 
 TEST_F(DottedWalkTest, ThisBeforeAnyMethodIsTheObjectWithAnEmptyName) {
-  EXPECT_EQ(Shown(ServerCell(server_row::kMethodObjectName)), "''");
+  EXPECT_EQ(Literal(ServerCell(server_row::kMethodObjectName)), "''");
   Run("KV_NOBJECT('', 'CLS')");
   Run("KV_OOP1('THIS.NAME', 'nameless')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('THIS.NAME')")), "'nameless'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('THIS.NAME')")), "'nameless'");
   EXPECT_EQ(Slots(4), "{{'NAME','C',50,'nameless'}}");
 }
 
@@ -141,20 +142,20 @@ TEST_F(DottedWalkTest, AMethodRunsItsCallTextWithTheArguments) {
   };
   for (const auto& c : kCases) {
     Notes().clear();
-    EXPECT_EQ(Shown(Run(c.call)), c.result) << c.call;
+    EXPECT_EQ(Literal(Run(c.call)), c.result) << c.call;
     EXPECT_EQ(Notes(), c.notes) << c.call;
   }
   // The method object stays; the method flag is cleared.
-  EXPECT_EQ(Shown(ServerCell(server_row::kMethodObjectName)), "'A'");
-  EXPECT_EQ(Shown(Run("KV_CASMETHOD()")), ".F.");
+  EXPECT_EQ(Literal(ServerCell(server_row::kMethodObjectName)), "'A'");
+  EXPECT_EQ(Literal(Run("KV_CASMETHOD()")), ".F.");
   EXPECT_TRUE(console_.rows() == std::vector<std::string>{""});
   EXPECT_TRUE(hook_.errors().empty());
 }
 
 TEST_F(DottedWalkTest, ANestedMethodLeavesTheFlagClearAndThisOnItsObject) {
-  EXPECT_EQ(Shown(Run("KV_OOP2('A.RUN')")), ".T.");
+  EXPECT_EQ(Literal(Run("KV_OOP2('A.RUN')")), ".T.");
   EXPECT_EQ(Notes(), (Strings{"'echo',.T.", ".T.,'echo',.F.,'b'"}));
-  EXPECT_EQ(Shown(ServerCell(server_row::kMethodObjectName)), "'A'");
+  EXPECT_EQ(Literal(ServerCell(server_row::kMethodObjectName)), "'A'");
 }
 
 TEST_F(DottedWalkTest, MiddlePartsFollowReferencesOrAreSkipped) {
@@ -172,13 +173,13 @@ TEST_F(DottedWalkTest, MiddlePartsFollowReferencesOrAreSkipped) {
       {"KV_OOP2('A.FEEDBACK.NAME')", "'a'"},        // an attribute without a slot
       {"KV_OOP2('A.LINK.LINK.NAME')", "'seven'"},   // OBJ_7 has no LINK slot
   };
-  for (const auto& c : kCases) EXPECT_EQ(Shown(Run(c.call)), c.result) << c.call;
+  for (const auto& c : kCases) EXPECT_EQ(Literal(Run(c.call)), c.result) << c.call;
   Run("KV_OOP1('A.LINK.NAME', 'changed')");
-  EXPECT_EQ(Shown(Run("KV_OOP2('OBJ_7.NAME')")), "'changed'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('OBJ_7.NAME')")), "'changed'");
   // The last slot of the name is followed.
   Cell(var::kObjects, 2, object_row::kAttributes)
       .Append(rt::Value::ArrayOf({"link", "OBJECT", 50, rt::Value::ArrayOf({"OBJECT", 8})}));
-  EXPECT_EQ(Shown(Run("KV_OOP2('A.LINK.WHO')")), "'eight'");
+  EXPECT_EQ(Literal(Run("KV_OOP2('A.LINK.WHO')")), "'eight'");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -218,7 +219,7 @@ TEST_F(DottedWalkTest, MethodsComeFromTheChainInOrder) {
     EXPECT_EQ(Notes(), c.notes) << c.call;
   }
   Run("KV_OOP1('K.INHERITED', 1)");
-  EXPECT_EQ(Shown(Run("KV_OOP2('K.INHERITED')")), "1");
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.INHERITED')")), "1");
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -248,7 +249,7 @@ TEST_F(DottedWalkTest, RunTimeErrorsGoToTheHookAndTheOperationGivesUp) {
   for (const auto& c : kCases) {
     hook_.clear();
     Notes().clear();
-    EXPECT_EQ(Shown(Run(c.call)), "NIL") << c.call;
+    EXPECT_EQ(Literal(Run(c.call)), "NIL") << c.call;
     EXPECT_EQ(OnlyError(), c.error) << c.call;
     EXPECT_TRUE(Notes().empty()) << c.call;
   }
@@ -259,7 +260,7 @@ TEST_F(DottedWalkTest, RunTimeErrorsGoToTheHookAndTheOperationGivesUp) {
 TEST_F(DottedWalkTest, MysuperOnAClassWithoutParentIsABoundError) {
   Run("KV_OOP2('A.ECHO')");
   hook_.clear();
-  EXPECT_EQ(Shown(Run("KV_OOP2('MYSUPER.ECHO')")), "NIL");
+  EXPECT_EQ(Literal(Run("KV_OOP2('MYSUPER.ECHO')")), "NIL");
   EXPECT_EQ(OnlyError(), "2/1132");
   EXPECT_TRUE(Notes().size() == 1);  // the first ECHO only
 }

@@ -18,31 +18,14 @@
 #include "framework/registry.h"
 #include "framework/servers.h"
 #include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 
 namespace kv {
 
 // A value as the tests write it: 'text', numbers, .T./.F., NIL, {a,b}.
-inline std::string Shown(const rt::Value& value) {
-  switch (value.type()) {
-    case rt::Type::kText:
-      return "'" + value.text() + "'";
-    case rt::Type::kNumber:
-      return rt::NumberText(value.number());
-    case rt::Type::kLogical:
-      return value.logical() ? ".T." : ".F.";
-    case rt::Type::kEmpty:
-      return "NIL";
-    case rt::Type::kArray: {
-      std::string shown = "{";
-      for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
-      return shown + "}";
-    }
-    default:
-      return "?";
-  }
-}
+using testing::Literal;
 
 class ClassTest : public FrameworkTest {
  protected:
@@ -113,7 +96,7 @@ class ClassTest : public FrameworkTest {
 
   static std::string Listed(rt::Args args) {
     std::string listed;
-    for (size_t i = 0; i < args.count(); ++i) listed += (i > 0 ? "," : "") + Shown(args[i]);
+    for (size_t i = 0; i < args.count(); ++i) listed += (i > 0 ? "," : "") + Literal(args[i]);
     return listed;
   }
 
