@@ -41,66 +41,21 @@
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"
+#include "tests/queue/peer_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::chrono::seconds kPatience{60};
 
-std::string folder;
-
-std::string InFolder(const std::string& name) { return folder + platform::PathSeparator() + name; }
-
-void Line(const std::string& text) {
-  std::fputs((text + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-
-std::string Shown(const rt::Value& value) {
-  switch (value.type()) {
-    case rt::Type::kText:
-      return "'" + value.text() + "'";
-    case rt::Type::kNumber:
-      return rt::NumberText(value.number());
-    case rt::Type::kLogical:
-      return value.logical() ? ".T." : ".F.";
-    default:
-      return "NIL";
-  }
-}
-
-rt::Value Run(const std::string& call_text) { return rt::Evaluate(call_text); }
-
-[[noreturn]] void GiveUp(const std::string& what) {
-  Line("timeout " + what);
-  std::_Exit(3);
-}
-
-// Polls until `done` holds.
-template <typename Done>
-void PollUntil(const std::string& what, Done&& done) {
-  const Clock::time_point give_up = Clock::now() + kPatience;
-  while (!done()) {
-    if (Clock::now() > give_up) GiveUp(what);
-    Run("KV_CVSER()");
-  }
-}
-
-void SetFlags(int flag, int flag2, int flag3) {
-  rt::Assign("KV_FLAG", flag);
-  rt::Assign("KV_FLAG2", flag2);
-  rt::Assign("KV_FLAG3", flag3);
-}
-
-// ACCEPTS(): a receive veto handler that accepts every connect request.
-rt::Value Accepts(rt::Args) {
-  if (kv::KV_RTCON().logical()) {
-    Line("NOTE accepts " + Shown(kv::KV_GSSNAME()));
-    kv::KV_ACCCON();
-  }
-  return rt::Value();
-}
+using peer::DataBlocks;
+using peer::Folder;
+using peer::GiveUp;
+using peer::InFolder;
+using peer::Line;
+using peer::PollUntil;
+using peer::Run;
+using peer::SetFlags;
+using peer::Shown;
 
 bool data_arrived = false;
 
@@ -110,16 +65,6 @@ rt::Value DataArrival(rt::Args) {
   Line("NOTE DATA_ARRIVAL");
   data_arrived = true;
   return kv::QELMIX3();
-}
-
-std::vector<std::string> DataBlocks() {
-  std::vector<std::string> blocks;
-  for (const rt::Value& row : kv::StateVar(kv::var::kVars).Elements()) {
-    if (row.At(kv::electron_row::kName).text() == "DATA_BLOCK") {
-      blocks.push_back(row.At(kv::electron_row::kValue).text());
-    }
-  }
-  return blocks;
 }
 
 void ShowDataBlocks() {
@@ -173,7 +118,7 @@ class RecordLog {
 int Gateway() {
   Run("KV_ON()");
   Run("KV_SVSL('2')");
-  kv::Sysmem(kv::sysmem::kSharedFolder) = folder;
+  kv::Sysmem(kv::sysmem::kSharedFolder) = Folder();
   Run("KV_NEWSERVER('TCPIP', 'Slave', '000')");
   Run("KV_RECVETO('RV')");
   SetFlags(4, 0, 3);
@@ -185,13 +130,13 @@ int Gateway() {
   Run("KV_CVSER()");
   std::ofstream(InFolder("gateway-ready")) << "ready";
   RecordLog log;
-  PollUntil("the client's veto", [&] {
+  PollUntil("the client's veto", kPatience, [&] {
     log.CatchUp();
     return log.SawVeto("SENDVETO");
   });
   Run("KV_CSD('hello client')");
   Run("KV_CSV('DATA_ARRIVAL')");
-  PollUntil("the disconnect", [&] {
+  PollUntil("the disconnect", kPatience, [&] {
     log.CatchUp();
     return kv::ActiveServerRow().At(kv::server_row::kAcceptedConnections).Len() == 0;
   });
@@ -226,7 +171,8 @@ int Client() {
   Run("KV_CCONNECT()");
   Run("KV_CSD('hello gateway')");
   Run("KV_CSV('PING')");
-  PollUntil("the gateway's answer", [] { return data_arrived && Received("hello client"); });
+  PollUntil("the gateway's answer", kPatience,
+            [] { return data_arrived && Received("hello client"); });
   Run("KV_CDISCONNECT()");
   ShowDataBlocks();
   return 0;
@@ -240,16 +186,10 @@ int main(int argc, char** argv) {
     std::fputs("usage: gateway_peer gateway|client FOLDER\n", stderr);
     return 2;
   }
-  folder = args[1];
+  Folder() = args[1];
   // Registered first, so that it, not the framework's own, is QELMIX3.
   rt::RegisterProcedure("QELMIX3", DataArrival);
-  kv::RegisterFrameworkProcedures();
-  rt::RegisterProcedure("ACCEPTS", Accepts);
-  rt::SetErrorHook([](const rt::Error& error) {
-    Line("error " + std::to_string(error.gen_code) + "/" + Shown(error.sub_code) + " " +
-         Shown(error.description) + " " + Shown(error.file_name));
-    return rt::Value(false);
-  });
+  peer::StartFramework();
   const int status = args[0] == "gateway" ? Gateway() : Client();
   dbf::DefaultEngine().CloseAll();
   std::fflush(stdout);

@@ -37,6 +37,7 @@
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"
+#include "tests/queue/peer_support.h"
 
 namespace {
 
@@ -44,40 +45,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kPatience{120};
 
-std::string folder;
-
-std::string InFolder(const std::string& name) { return folder + platform::PathSeparator() + name; }
-
-void Line(const std::string& text) {
-  std::fputs((text + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
-
-std::string Shown(const rt::Value& value) {
-  switch (value.type()) {
-    case rt::Type::kText:
-      return "'" + value.text() + "'";
-    case rt::Type::kNumber:
-      return rt::NumberText(value.number());
-    case rt::Type::kLogical:
-      return value.logical() ? ".T." : ".F.";
-    case rt::Type::kArray: {
-      std::string shown = "{";
-      for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
-      return shown + "}";
-    }
-    default:
-      return "NIL";
-  }
-}
-
-rt::Value Run(const std::string& call_text) { return rt::Evaluate(call_text); }
-
-[[noreturn]] void GiveUp(const std::string& what) {
-  Line("timeout " + what);
-  std::fflush(stdout);
-  std::_Exit(3);
-}
+using peer::DataBlocks;
+using peer::Folder;
+using peer::GiveUp;
+using peer::InFolder;
+using peer::Line;
+using peer::PollUntil;
+using peer::Run;
+using peer::SetFlags;
+using peer::Shown;
 
 void Mark(const std::string& name) { std::ofstream(InFolder(name)) << name; }
 
@@ -89,41 +65,12 @@ void Await(const std::string& name) {
   }
 }
 
-// Polls until `done` holds.
-template <typename Done>
-void PollUntil(const std::string& what, Done&& done) {
-  const Clock::time_point give_up = Clock::now() + kPatience;
-  while (!done()) {
-    if (Clock::now() > give_up) GiveUp(what);
-    Run("KV_CVSER()");
-  }
-}
-
 // NOTE(values...): one line "NOTE" and the values.
 rt::Value Note(rt::Args args) {
   std::string line = "NOTE";
   for (const rt::Value& value : args) line += " " + Shown(value);
   Line(line);
   return rt::Value();
-}
-
-// ACCEPTS(): a receive veto handler that accepts every connect request.
-rt::Value Accepts(rt::Args) {
-  if (kv::KV_RTCON().logical()) {
-    Line("NOTE accepts " + Shown(kv::KV_GSSNAME()));
-    kv::KV_ACCCON();
-  }
-  return rt::Value();
-}
-
-std::vector<std::string> DataBlocks() {
-  std::vector<std::string> blocks;
-  for (const rt::Value& row : kv::StateVar(kv::var::kVars).Elements()) {
-    if (row.At(kv::electron_row::kName).text() == "DATA_BLOCK") {
-      blocks.push_back(row.At(kv::electron_row::kValue).text());
-    }
-  }
-  return blocks;
 }
 
 bool Received(const std::string& text) {
@@ -134,18 +81,12 @@ bool Received(const std::string& text) {
 }
 
 // The mode flags, which decide what the definition verbs define.
-void SetFlags(int flag, int flag2, int flag3) {
-  rt::Assign("KV_FLAG", flag);
-  rt::Assign("KV_FLAG2", flag2);
-  rt::Assign("KV_FLAG3", flag3);
-}
-
 // A server on level 2 in the shared folder, whose receive veto is RV and
 // whose input channel IN stores data in MAIL, BOX, IN.
 void StartServer(const std::string& name) {
   Run("KV_ON()");
   Run("KV_SVSL('2')");
-  kv::Sysmem(kv::sysmem::kSharedFolder) = folder;
+  kv::Sysmem(kv::sysmem::kSharedFolder) = Folder();
   Run("KV_NEWSERVER('" + name + "', 'Slave', '000')");
   Run("KV_RECVETO('RV')");
   SetFlags(1, 1, 0);
@@ -207,7 +148,7 @@ int Alpha() {
   Run("KV_CCONNECT()");
   Run("KV_CSV('PING')");
   Run("KV_CSD('hello Beta')");
-  PollUntil("hello Alpha", [] { return Received("hello Alpha"); });
+  PollUntil("hello Alpha", kPatience, [] { return Received("hello Alpha"); });
   Run("KV_CDISCONNECT()");
   ShowDataBlocks();
   return 0;
@@ -218,10 +159,10 @@ int Beta() {
   Veto("RV", "ACCEPTS()");
   Veto("PING", "NOTE('B veto PING', KV_SYSMEM[24])");
   FirstPoll("Beta");
-  PollUntil("hello Beta", [] { return Received("hello Beta"); });
+  PollUntil("hello Beta", kPatience, [] { return Received("hello Beta"); });
   Run("KV_CSV('PONG')");
   Run("KV_CSD('hello Alpha')");
-  PollUntil("the disconnect", [] {
+  PollUntil("the disconnect", kPatience, [] {
     return kv::ActiveServerRow().At(kv::server_row::kAcceptedConnections).Len() == 0;
   });
   ShowDataBlocks();
@@ -241,7 +182,7 @@ int Receive(const std::string& name) {
   // Done once the senders are and a poll found nothing new; the files are
   // looked at only after such a poll.
   double last_mark = -1;
-  PollUntil("the senders", [&] {
+  PollUntil("the senders", kPatience, [&] {
     const double mark = kv::ActiveServerRow().At(kv::server_row::kPollMark).number();
     const bool idle = mark == last_mark;
     last_mark = mark;
@@ -267,15 +208,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: queue_peer alpha|beta|receive|send FOLDER [NAME [COUNT TARGET]]\n", stderr);
     return 2;
   }
-  folder = args[1];
-  kv::RegisterFrameworkProcedures();
+  Folder() = args[1];
+  peer::StartFramework();
   rt::RegisterProcedure("NOTE", Note);
-  rt::RegisterProcedure("ACCEPTS", Accepts);
-  rt::SetErrorHook([](const rt::Error& error) {
-    Line("error " + std::to_string(error.gen_code) + "/" + Shown(error.sub_code) + " " +
-         Shown(error.description) + " " + Shown(error.file_name));
-    return rt::Value(false);
-  });
   const std::string& role = args[0];
   int status = 2;
   if (role == "alpha") status = Alpha();

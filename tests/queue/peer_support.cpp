@@ -1,0 +1,91 @@
+#include "tests/queue/peer_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "framework/layout.h"
+#include "framework/messaging_receiving.h"
+#include "framework/procedures.h"
+#include "framework/state.h"
+#include "platform/file_operations.h"
+#include "runtime/error.h"
+#include "runtime/evaluator.h"
+#include "runtime/procedures.h"
+#include "runtime/variables.h"
+
+namespace peer {
+
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string InFolder(const std::string& name) {
+  return Folder() + platform::PathSeparator() + name;
+}
+
+void Line(const std::string& text) {
+  std::fputs((text + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string Shown(const rt::Value& value) {
+  switch (value.type()) {
+    case rt::Type::kText:
+      return "'" + value.text() + "'";
+    case rt::Type::kNumber:
+      return rt::NumberText(value.number());
+    case rt::Type::kLogical:
+      return value.logical() ? ".T." : ".F.";
+    case rt::Type::kArray: {
+      std::string shown = "{";
+      for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
+      return shown + "}";
+    }
+    default:
+      return "NIL";
+  }
+}
+
+rt::Value Run(const std::string& call_text) { return rt::Evaluate(call_text); }
+
+void SetFlags(int flag, int flag2, int flag3) {
+  rt::Assign("KV_FLAG", flag);
+  rt::Assign("KV_FLAG2", flag2);
+  rt::Assign("KV_FLAG3", flag3);
+}
+
+void GiveUp(const std::string& what) {
+  Line("timeout " + what);
+  std::_Exit(3);
+}
+
+rt::Value Accepts(rt::Args) {
+  if (kv::KV_RTCON().logical()) {
+    Line("NOTE accepts " + Shown(kv::KV_GSSNAME()));
+    kv::KV_ACCCON();
+  }
+  return rt::Value();
+}
+
+std::vector<std::string> DataBlocks() {
+  std::vector<std::string> blocks;
+  for (const rt::Value& row : kv::StateVar(kv::var::kVars).Elements()) {
+    if (row.At(kv::electron_row::kName).text() == "DATA_BLOCK") {
+      blocks.push_back(row.At(kv::electron_row::kValue).text());
+    }
+  }
+  return blocks;
+}
+
+void StartFramework() {
+  kv::RegisterFrameworkProcedures();
+  rt::RegisterProcedure("ACCEPTS", Accepts);
+  rt::SetErrorHook([](const rt::Error& error) {
+    Line("error " + std::to_string(error.gen_code) + "/" + Shown(error.sub_code) + " " +
+         Shown(error.description) + " " + Shown(error.file_name));
+    return rt::Value(false);
+  });
+}
+
+}  // namespace peer

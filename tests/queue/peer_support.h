@@ -1,0 +1,57 @@
+// What the test programs that play framework servers in a shared folder
+// have in common (tests/queue/queue_peer, tests/gateway/gateway_peer): the
+// folder, one line of output at a time, call texts, polling with a time
+// limit, and the handlers and reports both use.
+#ifndef ORBENTA_TESTS_QUEUE_PEER_SUPPORT_H_
+#define ORBENTA_TESTS_QUEUE_PEER_SUPPORT_H_
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace peer {
+
+// The shared folder, as given on the command line.
+std::string& Folder();
+// `name` in the shared folder.
+std::string InFolder(const std::string& name);
+
+// Writes `text` and a line break to standard output at once, so that a test
+// reading it sees lines in the order they happened.
+void Line(const std::string& text);
+
+// A value as the lines show it: 'text', numbers, .T./.F., {a,b}, NIL.
+std::string Shown(const rt::Value& value);
+
+rt::Value Run(const std::string& call_text);
+
+void SetFlags(int flag, int flag2, int flag3);
+
+// Ends the process with exit code 3 after the line "timeout " + what.
+[[noreturn]] void GiveUp(const std::string& what);
+
+// Polls the message table until `done` holds; gives up after `patience`.
+template <typename Done>
+void PollUntil(const std::string& what, std::chrono::seconds patience, Done&& done) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) GiveUp(what);
+    Run("KV_CVSER()");
+  }
+}
+
+// ACCEPTS(): a receive veto handler that accepts every connect request.
+rt::Value Accepts(rt::Args);
+
+// The values of the data blocks received so far, in order.
+std::vector<std::string> DataBlocks();
+
+// Registers the framework and ACCEPTS, and reports every run-time error as
+// a line "error GEN/SUB description file" whose hook answers false.
+void StartFramework();
+
+}  // namespace peer
+
+#endif  // ORBENTA_TESTS_QUEUE_PEER_SUPPORT_H_
