@@ -56,7 +56,7 @@ OwnerIndex::Candidate OwnerIndex::Next(const rt::Value& rows, const std::optiona
                                        size_t from) {
   if (!key) return {from, false};
   CatchUp(rows);
-  Candidate next{std::max(rows_seen_ + 1, from), false};
+  Candidate next{std::max(watch_.rows_seen() + 1, from), false};
   if (const Rows* keyed = RowsOf(*key)) {
     const size_t at = FirstAtOrAfter(*keyed, from);
     if (at != keyed->size()) next = {(*keyed)[at], true};
@@ -100,20 +100,21 @@ size_t OwnerIndex::PastLastAtOrBefore(const Rows& rows, size_t from) {
 }
 
 void OwnerIndex::CatchUp(const rt::Value& rows) {
+  size_t taken = watch_.rows_seen();
   switch (watch_.Check(rows)) {
     case TableWatch::Change::kNone:
       return;
     case TableWatch::Change::kAppended:
       break;
     case TableWatch::Change::kOther:
-      rows_seen_ = 0;
+      taken = 0;
       by_owner_.clear();
       unkeyed_.clear();
       break;
   }
   last_valid_ = false;
   const size_t length = rows.is_array() ? rows.Len() : 0;
-  for (; rows_seen_ < length; ++rows_seen_) Take(rows.At(rows_seen_ + 1), rows_seen_ + 1);
+  for (; taken < length; ++taken) Take(rows.At(taken + 1), taken + 1);
   watch_.Seen(rows);
 }
 

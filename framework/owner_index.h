@@ -100,7 +100,6 @@ class OwnerIndex {
 
   int owner_cells_;
   TableWatch watch_;
-  size_t rows_seen_ = 0;
   std::unordered_map<OwnerKey, Rows, KeyHash> by_owner_;
   Rows unkeyed_;
   // The owner looked up last and its rows: a walk asks for one owner again

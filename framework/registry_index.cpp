@@ -72,13 +72,14 @@ size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
 }
 
 void RegistryIndex::CatchUp(const rt::Value& table) {
+  size_t taken = watch_.rows_seen();
   switch (watch_.Check(table)) {
     case TableWatch::Change::kNone:
       return;
     case TableWatch::Change::kAppended:
       break;
     case TableWatch::Change::kOther:
-      rows_seen_ = 0;
+      taken = 0;
       first_row_.clear();
       unkeyed_rows_.clear();
       last_map_ = nullptr;
@@ -86,7 +87,7 @@ void RegistryIndex::CatchUp(const rt::Value& table) {
   }
   memo_valid_ = false;
   const size_t rows = table.Len();
-  for (; rows_seen_ < rows; ++rows_seen_) Take(table.At(rows_seen_ + 1), rows_seen_ + 1);
+  for (; taken < rows; ++taken) Take(table.At(taken + 1), taken + 1);
   watch_.Seen(table);
 }
 

@@ -64,7 +64,6 @@ class RegistryIndex {
 
   AddressForm form_;
   TableWatch watch_;
-  size_t rows_seen_ = 0;
   std::unordered_map<double, AddressMap> first_row_;  // server -> address -> row
   std::vector<size_t> unkeyed_rows_;                  // ascending
   // The map of the server looked up last: most lookups are for the active
