@@ -357,7 +357,8 @@ TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
 
 TEST_F(EngineTest, AHeaderOfWholeDescriptorsWithoutTerminatorOpens) {
   std::string path = Write(WithoutTerminator(TableBytes(kMessageFields, {"1abcdefgh"}), ""));
-  ASSERT_TRUE(engine_.OpenShared(path)) << (hook_.errors().empty() ? "" : LastError().operation.text());
+  ASSERT_TRUE(engine_.OpenShared(path))
+      << (hook_.errors().empty() ? "" : LastError().operation.text());
   EXPECT_EQ(engine_.RecordCount(), 1u);
   EXPECT_EQ(engine_.GetField("OP_CODE").text(), "1");
   EXPECT_EQ(engine_.GetField("KV_R1").text(), "abcdefgh");
