@@ -6,6 +6,7 @@
 
 #include "platform/file_operations.h"
 #include "platform/temp_folder.h"
+#include "platform/this_process.h"
 #include "uninstall/delete_self.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/install_folder.h"
@@ -29,6 +30,7 @@ int Failed(const std::string& cause) {
 }  // namespace
 
 int WinMain() {
+  platform::FailWritesPastTheFileSizeLimit();
   // A copy outside the temporary folder only hands over, so that the copy
   // doing the work can delete the install folder's "Uninstall.exe".
   if (!IsTemporaryCopy()) {

@@ -317,6 +317,34 @@ mkdir "$WORK/full"
 no_copy_possible "$WORK/full" "no copy of the uninstaller can be made in the temporary folder \"$WORK/full/\" (every name pel1.exe to pelFFFF.exe is taken)" "$WORK/full"
 no_copy_possible "relative-tmp" "the temporary folder \"relative-tmp/\" is not a full path" "$S/relative-tmp"
 
+echo "== a file-size limit (ulimit -f) is met as a failed write, not a signal"
+# The starting copy cannot copy itself whole into the temporary folder.
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+cp "$REGISTRY_FILE" "$S/registry.before"
+(ulimit -f 100; cd "$S" && ORB_MESSAGE_BOX_ANSWERS=6,1 exec "$install/Uninstall.exe")
+expect_eq "exit code (copy past the limit)" $? 5
+case "$(boxes)" in
+  "${box_failed}no copy of the uninstaller can be made in the temporary folder \"$TMPDIR/\""*) ;;
+  *) fail "box (copy past the limit): $(boxes | head -n 3 | cut -c1-300)" ;;
+esac
+expect_eq "copies left (copy past the limit)" "$(find "$TMPDIR" -name 'pel*')" ""
+(IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed (copy past the limit)"
+# The temporary copy cannot write the registry store whole: the store stays
+# as it was and no part of a new one is left beside it.
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+cp "$REGISTRY_FILE" "$S/registry.before"
+copy=$(temporary_copy pel7E.exe)
+(ulimit -f 1; ORB_MESSAGE_BOX_ANSWERS=6,1 exec "$copy")
+code=$?
+[ $code -lt 128 ] || fail "the uninstaller ended by signal $((code - 128)) (store past the limit)"
+cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry store not kept whole"
+expect_eq "new stores left" "$(find "$S" -maxdepth 1 -name 'registry.reg.tmp-*')" ""
+
 echo "== a copy that the uninstaller started never hands over, and its mark goes"
 new_sandbox
 install_reader
