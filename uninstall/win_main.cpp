@@ -1,6 +1,7 @@
 #include "uninstall/win_main.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -60,6 +61,13 @@ int WinMain() {
                   "then retry");
   }
   if (!folder.empty()) {
+    if (const std::optional<std::string> file = FileWithTooLongPath(folder)) {
+      return Failed("its install folder \"" + folder +
+                    "\" (InstallPath in the registry) is too long: the path of its file \"" +
+                    *file +
+                    "\" would be longer than 259 characters. Move the folder to a shorter "
+                    "path and set InstallPath to it, or remove the files by hand");
+    }
     if (ReaderProgramInUse(folder)) return EXIT_IN_USE;
     DeleteReaderFiles(folder);
     if (reader.plugin_flag == "1") RunPluginUninstaller(folder);

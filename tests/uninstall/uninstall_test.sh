@@ -196,20 +196,43 @@ expect_eq "exit code" $? 1
 expect_gone "$user_menu/Pellow Reader.lnk" "$quick_launch/Pellow Reader.lnk"
 expect_registry_cleaned
 
-echo "== install folder near the length limit: only paths of 259 characters or less are used"
-new_sandbox
-# "<folder>Uninstall.exe" is 258 characters; "<folder>Pellow Reader.exe" is 262.
-base="$S/long/"
-install="$base$(printf 'x%.0s' $(seq $((245 - ${#base} - 1))))/"
-expect_eq "folder length" ${#install} 245
-install=${install%/}
-install_reader
-seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+echo "== install folder near the length limit: every file path must fit in 259 characters"
+long_install() {  # LENGTH: a sandbox whose install folder, with its "/", is LENGTH characters
+  new_sandbox
+  base="$S/long/"
+  install="$base$(printf 'x%.0s' $(seq $(($1 - ${#base} - 1))))/"
+  expect_eq "folder length" ${#install} $1
+  install=${install%/}
+  install_reader
+  seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+}
+# "<folder>Pellow Library.exe", the longest file path, is 259 characters.
+long_install 241
 run_copy "$(temporary_copy pel70.exe)" 6,1
-expect_eq "exit code" $code 1
-expect_gone "$install/Uninstall.exe" "$install/Vellumex.exe" "$install/plpdfcjk.bin"
-expect_kept "$install/Pellow Reader.exe" "$install/Pellow Library.exe" "$install/PellowCtrls.dll"
+expect_eq "exit code (241)" $code 1
+(IFS='|'; for f in $reader_files; do expect_gone "$install/$f"; done)
+expect_gone "$install/Vellumex.exe"
 [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran with a command line past 259 characters"
+# One character more: refused before anything is touched, a running reader included.
+long_install 242
+cp "$REGISTRY_FILE" "$S/registry.before"
+cp /bin/sleep "$install/Pellow Reader.exe"
+"$install/Pellow Reader.exe" 30 &
+reader=$!
+copy=$(temporary_copy pel71.exe)
+run_copy "$copy" 6,1
+expect_eq "exit code (242)" $code 5
+expect_eq "boxes (242)" "$(boxes)" "$box_confirm
+${box_failed}its install folder \"$install/\" (InstallPath in the registry) is too long: the \
+path of its file \"Pellow Library.exe\" would be longer than 259 characters. Move the folder to a \
+shorter path and set InstallPath to it, or remove the files by hand."
+kill $reader
+wait $reader 2>/dev/null
+(IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+expect_kept "$install/Vellumex.exe" "$user_menu/Pellow Reader.lnk" "$quick_launch/Pellow Reader.lnk"
+[ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran (242)"
+cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed (242)"
+expect_copy_kept "$copy"
 
 echo "== a Windows-style or other relative install path: refused, nothing touched"
 relative_install_path() {  # INSTALL_PATH
