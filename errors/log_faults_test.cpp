@@ -1,5 +1,6 @@
 // The error log where the file system works against it: a log path that is
-// not a regular file, and a disk that fills up in the middle of an entry.
+// not a regular file, a disk that fills up in the middle of an entry, and a
+// reader that holds a lock on the log.
 // Each case runs in a child process, so a hang ends in a failure and a file
 // size limit stays with the child.
 #include <fcntl.h>
