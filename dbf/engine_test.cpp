@@ -303,6 +303,16 @@ TEST_F(EngineTest, ReadAndWriteFailuresAreRaised) {
   EXPECT_EQ(LastError().gen_code, rt::kGenRead);
 }
 
+// `bytes` (a table of kMessageFields) with its terminator at offset 96
+// replaced by `filler`, the header length set to match.
+std::string WithoutTerminator(const std::string& bytes, const std::string& filler) {
+  std::string changed = bytes.substr(0, 96) + filler + bytes.substr(97);
+  const size_t header_length = 96 + filler.size();
+  changed[8] = static_cast<char>(header_length & 0xFF);
+  changed[9] = static_cast<char>(header_length >> 8);
+  return changed;
+}
+
 TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
   std::string good = TableBytes(kMessageFields, {"1A"});
   auto with = [&](size_t at, char byte) {
@@ -326,6 +336,9 @@ TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
       {"record one byte longer than its fields", with(10, 11)},
       {"one bit flipped in the record length", with(11, 0x02)},
       {"no terminator", with(96, 'X')},
+      {"no terminator in a header of 32 + 32 n + 5 bytes", WithoutTerminator(good, "XXXXX")},
+      {"no terminator in a header of 32 + 32 n + 31 bytes",
+       WithoutTerminator(good, std::string(31, '\0'))},
       {"header cut inside the descriptors", good.substr(0, 70)},
   };
   for (const Case& c : cases) {
@@ -340,6 +353,22 @@ TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
     EXPECT_TRUE(LastError().can_default);
     EXPECT_EQ(engine_.Alias(), "");
   }
+}
+
+TEST_F(EngineTest, AHeaderOfWholeDescriptorsWithoutTerminatorOpens) {
+  std::string path = Write(WithoutTerminator(TableBytes(kMessageFields, {"1abcdefgh"}), ""));
+  ASSERT_TRUE(engine_.OpenShared(path))
+      << (hook_.errors().empty() ? "" : LastError().operation.text());
+  EXPECT_EQ(engine_.RecordCount(), 1u);
+  EXPECT_EQ(engine_.GetField("OP_CODE").text(), "1");
+  EXPECT_EQ(engine_.GetField("KV_R1").text(), "abcdefgh");
+  ASSERT_TRUE(engine_.LockTable());
+  ASSERT_TRUE(engine_.Append());
+  engine_.PutField("KV_R1", "appended");
+  engine_.Close();
+  const std::string bytes = Read();
+  EXPECT_EQ(bytes.substr(8, 2), std::string("\x60\x00", 2)) << "the header length stays 96";
+  EXPECT_EQ(bytes.substr(96), " 1abcdefgh  appended");
 }
 
 TEST_F(EngineTest, PaddingAfterTheDescriptorsStillOpens) {

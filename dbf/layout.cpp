@@ -68,18 +68,17 @@ bool ParseFields(std::string_view header, Layout* layout, std::string* problem) 
   layout->fields.clear();
   layout->fields.reserve((header.size() - kHeaderSize) / kDescriptorSize);
   uint32_t offset = 1;  // after the deletion flag
+  // Any record length but 1 + the field lengths misplaces every record after
+  // the first: an append would write over records that the count, taken
+  // with the wrong length, no longer sees.
+  const auto record_length_fits = [&] {
+    if (offset == layout->record_length) return true;
+    *problem = Phrase("record length ", layout->record_length, " is not ");
+    *problem += Phrase("1 + the field lengths, ", offset, "");
+    return false;
+  };
   for (size_t at = kHeaderSize; at < header.size(); at += kDescriptorSize) {
-    if (static_cast<uint8_t>(header[at]) == kTerminator) {
-      // Any other record length misplaces every record after the first: an
-      // append would write over records that the count, taken with the wrong
-      // length, no longer sees.
-      if (offset != layout->record_length) {
-        *problem = Phrase("record length ", layout->record_length, " is not ");
-        *problem += Phrase("1 + the field lengths, ", offset, "");
-        return false;
-      }
-      return true;
-    }
+    if (static_cast<uint8_t>(header[at]) == kTerminator) return record_length_fits();
     if (at + kDescriptorSize > header.size()) break;
     std::string_view descriptor = header.substr(at, kDescriptorSize);
     Field field;
@@ -100,6 +99,10 @@ bool ParseFields(std::string_view header, Layout* layout, std::string* problem) 
     }
     layout->fields.push_back(std::move(field));
   }
+  // A header of exactly 32 + 32 n bytes holds n descriptors and no room for
+  // the terminator: all n are the fields. Any other length without one is a
+  // header cut short or overwritten.
+  if ((header.size() - kHeaderSize) % kDescriptorSize == 0) return record_length_fits();
   *problem = "no field descriptor terminator within the header";
   return false;
 }

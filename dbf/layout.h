@@ -39,8 +39,10 @@ bool ParseHeader(std::string_view first_bytes, uint64_t file_size, Layout* layou
 
 // Reads the field descriptors from the whole header (header_length bytes,
 // REQUIRES: ParseHeader succeeded on its start). Descriptors are read up to
-// the terminator; returns false with `*problem` when none is found within the
-// header or the record length is not 1 + the sum of the field lengths.
+// the terminator, or all (length - 32) / 32 of them when a header of exactly
+// 32 + 32 n bytes has none; returns false with `*problem` when a header of
+// any other length has no terminator or the record length is not 1 + the sum
+// of the field lengths.
 bool ParseFields(std::string_view header, Layout* layout, std::string* problem);
 
 // The record count that the file size gives: whole records after the header,

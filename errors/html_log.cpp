@@ -1,5 +1,6 @@
 #include "errors/html_log.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -26,17 +27,45 @@ constexpr std::string_view kStyleSheet =
     "color: #cc0000;font-size: 110%;}.normaltext{font-family: sans-serif;font-size: 100%;"
     "color: #000000;font-weight: normal;text-transform: none;text-decoration: none;}</style>";
 
+// How long an entry waits for the log's lock. Anyone who can read the file
+// can hold a lock on it for as long as they like; past this the entry is
+// written without the lock, and the stop box follows as always.
+constexpr std::chrono::seconds kLockWait(2);
+
 // The log file of the entry being written, shared with entries nested in it.
 // A write that fails (a full disk) may leave part of its bytes behind: the
 // file is cut back to where the outermost entry began and the rest of the
 // entry is dropped, so the log always ends in a whole entry for the next
 // writer to append to.
+//
+// Without the lock the entry's bytes are kept until it ends and then
+// appended in one write, so that another writer's bytes can only come
+// before or after it, never inside it.
 struct EntryFile {
   std::unique_ptr<platform::LogFile> file;
   uint64_t entry_start = 0;  // the file's size when the entry began
-  bool dropped = false;      // a write failed: nothing more of this entry is written
+  bool locked = true;
+  bool dropped = false;  // a write failed: nothing more of this entry is written
+  std::string pending;   // without the lock: the entry so far
 
   void Write(std::string_view bytes) {
+    if (!locked) {
+      pending += bytes;
+      return;
+    }
+    Append(bytes);
+  }
+
+  // Without the lock: appends the whole entry. The file's size just before
+  // is where a failed append is cut back to.
+  void Finish() {
+    if (locked || pending.empty()) return;
+    if (file->Size(&entry_start).ok()) Append(pending);
+    pending.clear();
+  }
+
+ private:
+  void Append(std::string_view bytes) {
     if (dropped) return;
     if (file->Append(bytes).ok()) return;
     dropped = true;
@@ -86,11 +115,15 @@ int ShareOpenFile(const std::string& path) {
 // there is no point to cut a failed entry back to, so the entry is not begun.
 int Adopt(const std::string& path, std::unique_ptr<platform::LogFile> file,
           const std::string& title) {
-  // Unlocked writing beats losing the entry where the file system has no locks.
-  (void)file->Lock();
+  // Unlocked writing beats losing the entry where the file system has no
+  // locks or another process keeps the lock.
+  const bool locked = file->Lock(kLockWait).ok();
   uint64_t size = 0;
   if (!file->Size(&size).ok()) return kNoLog;
-  auto entry = std::make_shared<EntryFile>(EntryFile{std::move(file), size, false});
+  auto entry = std::make_shared<EntryFile>();
+  entry->file = std::move(file);
+  entry->entry_start = size;
+  entry->locked = locked;
   const bool empty = size == 0;
   if (empty) {
     std::string head = "<HTML><HEAD><TITLE>" + title + "</TITLE></HEAD>";
@@ -160,9 +193,13 @@ void HTML_LINETEXT(int handle, const std::string& text) {
 void HTML_LINE(int handle) { Write(handle, "<HR>\r\n"); }
 
 void HTML_END(int handle) {
-  if (Find(handle) == nullptr) return;
+  OpenLog* log = Find(handle);
+  if (log == nullptr) return;
   Write(handle, "</BODY></HTML>");
+  std::shared_ptr<EntryFile> file = std::move(log->file);
   OpenLogs().erase(handle);
+  // The outermost entry ends when no nested one holds the file any more.
+  if (file.use_count() == 1) file->Finish();
 }
 
 }  // namespace errors

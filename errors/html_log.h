@@ -4,8 +4,9 @@
 // One entry: HTML_ERRORLOG once, then HTML_LINETEXT and HTML_LINE with its
 // handle, then HTML_END once. The log file stays locked from HTML_ERRORLOG
 // to HTML_END, so entries of processes that log at the same moment never
-// interleave. A write that fails cuts the file back to where the entry
-// began and drops the rest of the entry, so the log always ends in a whole
+// interleave. The lock is waited for at most about 2 s (a reader may hold
+// it); without it the entry is appended in one write at HTML_END. A write that fails cuts the file
+// back to where the entry began and drops the rest of the entry, so the log always ends in a whole
 // entry. Texts are written as the bytes they are: callers escape the
 // variable pieces they put in (HtmlEscape). The log path and the on/off
 // switch are the kit's state (kit::State). One thread.

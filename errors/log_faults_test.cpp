@@ -1,7 +1,9 @@
 // The error log where the file system works against it: a log path that is
-// not a regular file, and a disk that fills up in the middle of an entry.
+// not a regular file, a disk that fills up in the middle of an entry, and a
+// reader that holds a lock on the log.
 // Each case runs in a child process, so a hang ends in a failure and a file
 // size limit stays with the child.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,7 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "errors/error_trap.h"
@@ -38,6 +42,46 @@ int InChild(const std::function<int()>& body) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// Holds a shared lock on the whole of `path` from another process, as any
+// reader of the file may, until the holder is destroyed.
+class ReadLockHolder {
+ public:
+  explicit ReadLockHolder(const std::string& path) {
+    int locked[2];
+    if (pipe(locked) != 0 || pipe(release_) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      close(locked[0]);
+      close(release_[1]);
+      const int fd = open(path.c_str(), O_RDONLY);
+      struct flock lock {};
+      lock.l_type = F_RDLCK;
+      lock.l_whence = SEEK_SET;
+      if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
+      if (write(locked[1], "L", 1) != 1) _exit(1);
+      char ignored;
+      while (read(release_[0], &ignored, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(locked[1]);
+    close(release_[0]);
+    char byte = 0;
+    holding_ = read(locked[0], &byte, 1) == 1;
+    close(locked[0]);
+  }
+  ~ReadLockHolder() {
+    close(release_[1]);
+    if (child_ > 0) waitpid(child_, nullptr, 0);
+  }
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t child_ = -1;
+  int release_[2] = {-1, -1};
+  bool holding_ = false;
+};
 
 class LogFaultsTest : public LogTest {
  protected:
@@ -103,16 +147,22 @@ TEST_F(LogFaultsTest, AFullDiskCutsTheLogBackToItsLastWholeEntry) {
     const char* what;
     bool earlier_entry;  // the log already holds one entry
     size_t room;         // bytes the disk takes beyond the log's size
+    bool reader_lock;    // a reader holds a lock: the entry is written without one
   } cases[] = {
-      {"no room for a new log's head", false, 100},
-      {"the entry cut in its message line", true, 80},
-      {"only the closing text missing", true, entry.size() - 5},
+      {"no room for a new log's head", false, 100, false},
+      {"the entry cut in its message line", true, 80, false},
+      {"only the closing text missing", true, entry.size() - 5, false},
+      {"the entry cut, written without the lock", true, 80, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(log_path_);
     if (c.earlier_entry) std::ofstream(log_path_, std::ios::binary) << one;
     const std::string before = LogExists() ? ReadLog() : std::string();
+    std::optional<ReadLockHolder> reader;
+    if (c.reader_lock) {
+      ASSERT_TRUE(reader.emplace(log_path_).holding());
+    }
     const int full_disk = InChild([&] {
       const rlim_t limit = before.size() + c.room;
       const struct rlimit file_size { limit, limit };
@@ -122,11 +172,24 @@ TEST_F(LogFaultsTest, AFullDiskCutsTheLogBackToItsLastWholeEntry) {
     });
     EXPECT_EQ(full_disk, 0) << "the stop box still reports the error";
     EXPECT_EQ(ReadLog(), before) << "the torn entry is cut off";
+    reader.reset();
 
     // The next error, with room again, appends a whole entry.
     EXPECT_EQ(InChild([this] { return RaiseAndCheckTheBox(); }), 0);
     EXPECT_EQ(ReadLog(), c.earlier_entry ? one + entry : one);
   }
+}
+
+TEST_F(LogFaultsTest, AReaderHoldingALockDelaysTheEntryButNeitherLosesNorTearsIt) {
+  const std::string one = OneEntryLog();
+  const std::string entry = one.substr(Head().size());
+  std::ofstream(log_path_, std::ios::binary) << one;
+  {
+    ReadLockHolder reader(log_path_);
+    ASSERT_TRUE(reader.holding());
+    EXPECT_EQ(InChild([this] { return RaiseAndCheckTheBox(); }), 0) << "(" << kHung << ": hung)";
+  }
+  EXPECT_EQ(ReadLog(), one + entry);
 }
 
 }  // namespace

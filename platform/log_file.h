@@ -2,13 +2,14 @@
 //
 // Each writer opens the file, takes an exclusive lock on the whole of it for
 // the length of one entry and appends at its end, so entries of two processes
-// never interleave. A new file is made with a create that fails when the file
-// already exists, so exactly one process creates it. Locks belong to the open
+// never interleave. The lock is waited for only so long. A new file is made with a create that
+// fails when the file already exists, so exactly one process creates it. Locks belong to the open
 // file (open-file-description locks on POSIX, LockFileEx on Windows) and go
 // with Close or the destructor. One thread per LogFile.
 #ifndef ORBENTA_PLATFORM_LOG_FILE_H_
 #define ORBENTA_PLATFORM_LOG_FILE_H_
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +34,14 @@ class LogFile {
 
   virtual ~LogFile() = default;
 
-  // Waits until this handle holds the exclusive lock on the whole file,
-  // including bytes appended later.
-  virtual Status Lock() = 0;
+  // Takes the exclusive lock on the whole file, including bytes appended
+  // later, without waiting: kOsLockViolation when another handle holds a
+  // lock on any part of it (a reader's shared lock counts).
+  virtual Status TryLock() = 0;
+  // Tries the lock again and again until it is held or `limit` has passed:
+  // then kOsLockViolation. Any lock holder, even a reader, could otherwise
+  // keep a writer waiting for ever.
+  Status Lock(std::chrono::milliseconds limit);
   // The file's current size in bytes.
   virtual Status Size(uint64_t* size) = 0;
   // Writes `bytes` at the file's end. On failure part of them may have

@@ -59,11 +59,11 @@ TEST_F(LogFileTest, ASecondHandleWaitsForTheLockUntilTheFirstCloses) {
   std::unique_ptr<LogFile> second;
   ASSERT_TRUE(LogFile::Open(path_, LogFile::Mode::kCreateNew, &first).ok());
   ASSERT_TRUE(LogFile::Open(path_, LogFile::Mode::kExisting, &second).ok());
-  ASSERT_TRUE(first->Lock().ok());
+  ASSERT_TRUE(first->Lock(std::chrono::seconds(0)).ok());
 
   std::atomic<bool> locked{false};
   std::thread waiter([&] {
-    EXPECT_TRUE(second->Lock().ok());
+    EXPECT_TRUE(second->Lock(std::chrono::seconds(30)).ok());
     locked = true;
     EXPECT_TRUE(second->Append("second").ok());
   });
@@ -75,6 +75,18 @@ TEST_F(LogFileTest, ASecondHandleWaitsForTheLockUntilTheFirstCloses) {
   EXPECT_TRUE(locked);
   second.reset();
   EXPECT_EQ(ReadAll(path_), "first,second");
+}
+
+TEST_F(LogFileTest, TheWaitForAHeldLockEndsAtItsLimit) {
+  std::unique_ptr<LogFile> first;
+  std::unique_ptr<LogFile> second;
+  ASSERT_TRUE(LogFile::Open(path_, LogFile::Mode::kCreateNew, &first).ok());
+  ASSERT_TRUE(LogFile::Open(path_, LogFile::Mode::kExisting, &second).ok());
+  ASSERT_TRUE(first->TryLock().ok());
+  EXPECT_EQ(second->TryLock().os_code(), kOsLockViolation);
+  EXPECT_EQ(second->Lock(std::chrono::milliseconds(100)).os_code(), kOsLockViolation);
+  first.reset();
+  EXPECT_TRUE(second->Lock(std::chrono::milliseconds(0)).ok());
 }
 
 }  // namespace

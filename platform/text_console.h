@@ -35,10 +35,13 @@ void WriteText(std::string_view text);
 // Waits for one key on standard input and consumes it. Output written
 // before reaches the screen first.
 // - A terminal (POSIX) is read without line mode and without echo; one key
-//   press, with the escape sequence it sends, ends the wait. Its settings
-//   are restored afterwards, also when the program ends inside the wait by
-//   exit or by a hang-up, interrupt, quit or terminate signal left to its
-//   default action.
+//   press ends the wait and only its bytes are consumed: one byte, the
+//   whole escape sequence of an arrow or function key, or one UTF-8
+//   character. Keys typed ahead end the following waits. The settings are
+//   restored afterwards, also when the program ends inside the wait by exit
+//   or by any signal whose default action ends it (hang-up, interrupt,
+//   terminate, alarm, a closed pipe, the user signals and the others of
+//   that kind) while left to that action.
 // - A Windows console: the next key pressed, shift and lock keys alone not
 //   counted; nothing is echoed and the console's modes are not changed.
 // - A pipe or a file: one byte, or the end of the input, ends the wait.

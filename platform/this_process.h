@@ -15,6 +15,14 @@ std::string ExeFileName();
 // program splits it itself); nullopt where it hands a list of arguments.
 std::optional<std::string> CommandLine();
 
+// Makes a write that would pass the process's file-size limit (RLIMIT_FSIZE
+// on POSIX) fail as a full disk does, instead of ending the process with
+// SIGXFSZ in the middle of it: every writer then meets the limit as a short
+// or failed write and keeps its file whole. Each program calls it first
+// thing. Programs it starts get the signal's default action back. Nothing to
+// do on Windows, where such a write only fails.
+void FailWritesPastTheFileSizeLimit();
+
 // Ends the process with `code` at once. Standard output and error are
 // flushed first so that a last line is not lost; nothing else runs.
 [[noreturn]] void ExitProcess(int code);

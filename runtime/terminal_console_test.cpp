@@ -81,6 +81,17 @@ std::string Drain(int master) {
   return shown;
 }
 
+// The terminal's settings once it has left line mode, or after kPatience.
+termios SettingsOnceRaw(int terminal) {
+  termios settings{};
+  const auto deadline = Clock::now() + kPatience;
+  while (tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ICANON) != 0 &&
+         Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return settings;
+}
+
 TEST(TerminalConsole, AKeyEndsTheWaitWithoutEchoAndTheTerminalIsRestoredHoweverItEnds) {
   const struct {
     const char* what;
@@ -94,6 +105,11 @@ TEST(TerminalConsole, AKeyEndsTheWaitWithoutEchoAndTheTerminalIsRestoredHoweverI
       {"terminated", [](int, pid_t child) { kill(child, SIGTERM); }, 128 + SIGTERM},
       {"hung up", [](int, pid_t child) { kill(child, SIGHUP); }, 128 + SIGHUP},
       {"exit called inside the wait", [](int, pid_t child) { kill(child, SIGUSR1); }, 3},
+      {"an alarm", [](int, pid_t child) { kill(child, SIGALRM); }, 128 + SIGALRM},
+      {"a closed pipe", [](int, pid_t child) { kill(child, SIGPIPE); }, 128 + SIGPIPE},
+      {"the second user signal", [](int, pid_t child) { kill(child, SIGUSR2); }, 128 + SIGUSR2},
+      {"a real-time signal", [](int, pid_t child) { kill(child, SIGRTMIN + 2); },
+       128 + SIGRTMIN + 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,18 +125,16 @@ TEST(TerminalConsole, AKeyEndsTheWaitWithoutEchoAndTheTerminalIsRestoredHoweverI
     if (child == 0) {
       close(master);
       if (login_tty(terminal) != 0) _exit(2);
-      for (int ending : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(ending, SIG_DFL);
+      for (int ending :
+           {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGPIPE, SIGUSR2, SIGRTMIN + 2}) {
+        signal(ending, SIG_DFL);
+      }
       signal(SIGUSR1, [](int) { std::exit(3); });
       WaitThenExpect(nullptr);
     }
     // The key goes in only once the terminal has left line mode, so that
     // an echo would show.
-    termios during{};
-    const auto deadline = Clock::now() + kPatience;
-    while (tcgetattr(terminal, &during) == 0 && (during.c_lflag & ICANON) != 0 &&
-           Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const termios during = SettingsOnceRaw(terminal);
     EXPECT_FALSE(during.c_lflag & ICANON) << "the wait stays in line mode";
     EXPECT_FALSE(during.c_lflag & ECHO) << "the wait echoes keys";
     EXPECT_TRUE(during.c_lflag & ISIG) << "Ctrl+C no longer interrupts";
@@ -135,6 +149,51 @@ TEST(TerminalConsole, AKeyEndsTheWaitWithoutEchoAndTheTerminalIsRestoredHoweverI
     if (c.outcome == 0) {
       EXPECT_EQ(shown.substr(shown.find("waiting")), "waitingdone") << "the key was echoed";
     }
+    close(master);
+    close(terminal);
+  }
+}
+
+TEST(TerminalConsole, EachWaitConsumesOneKeyAndKeysTypedAheadEndTheFollowingWaits) {
+  const struct {
+    const char* what;
+    std::string typed;  // in one write, during the first wait
+    int waits;
+    const char* rest;  // what the waits leave unread
+  } cases[] = {
+      {"two letters", "ab", 2, ""},
+      {"three letters for two waits", "abc", 2, "c"},
+      {"an arrow key, then a letter", "\x1b[Ax", 2, ""},
+      {"a function key with parameters, then a letter", "\x1b[15~y", 2, ""},
+      {"a keypad key, then an arrow key", "\x1bOP\x1b[1;5C", 2, ""},
+      {"a function key of the Linux console, then a letter", "\x1b[[Az", 2, ""},
+      {"a UTF-8 letter, then a letter", "\xc3\xa9q", 2, ""},
+      {"a three-byte character, then a letter", "\xe2\x82\xacq", 1, "q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(master);
+      if (login_tty(terminal) != 0) _exit(2);
+      for (int wait = 0; wait < c.waits; ++wait) ConsoleWaitKey();
+      // What is left, read without waiting for more.
+      termios settings{};
+      tcgetattr(STDIN_FILENO, &settings);
+      settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      settings.c_cc[VMIN] = 0;
+      settings.c_cc[VTIME] = 2;
+      tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+      char left[16] = {};
+      const ssize_t got = read(STDIN_FILENO, left, sizeof left);
+      _exit(std::string(left, got > 0 ? static_cast<size_t>(got) : 0) == c.rest ? 0 : 1);
+    }
+    EXPECT_FALSE(SettingsOnceRaw(terminal).c_lflag & ICANON);
+    ASSERT_EQ(write(master, c.typed.data(), c.typed.size()), static_cast<ssize_t>(c.typed.size()));
+    EXPECT_EQ(Outcome(child), 0) << "(" << kHung << ": a wait found no key; 1: wrong rest)";
     close(master);
     close(terminal);
   }

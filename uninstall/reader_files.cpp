@@ -1,6 +1,8 @@
 #include "uninstall/reader_files.h"
 
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "platform/file_operations.h"
 #include "platform/process.h"
@@ -10,6 +12,10 @@
 namespace uninstall {
 namespace {
 
+constexpr char kReaderProgram[] = "Pellow Reader.exe";
+constexpr char kLibraryProgram[] = "Pellow Library.exe";
+constexpr const char* kOtherFiles[] = {"Uninstall.exe", "PellowCtrls.dll", "plpdfdll5.dll",
+                                       "plpdfcjk.bin", "plpdfext1.dll"};
 constexpr char kPluginUninstaller[] = "Vellumex.exe";
 
 // Deleting is the test: Windows refuses to delete a running program's file.
@@ -26,12 +32,23 @@ void RemoveIfFits(const std::string& install_folder, const char* name) {
 
 }  // namespace
 
+std::optional<std::string> FileWithTooLongPath(const std::string& install_folder) {
+  // A path that cannot be held whole would leave its file behind without a
+  // word: a running reader untested, a file undeleted, success reported.
+  std::vector<const char*> names = {kReaderProgram, kLibraryProgram, kPluginUninstaller};
+  names.insert(names.end(), std::begin(kOtherFiles), std::end(kOtherFiles));
+  for (const char* name : names) {
+    if (!JoinPath(install_folder, name)) return name;
+  }
+  return std::nullopt;
+}
+
 bool ReaderProgramInUse(const std::string& install_folder) {
-  if (RefusedAsInUse(install_folder, "Pellow Reader.exe")) {
+  if (RefusedAsInUse(install_folder, kReaderProgram)) {
     ShowReaderInUse();
     return true;
   }
-  if (RefusedAsInUse(install_folder, "Pellow Library.exe")) {
+  if (RefusedAsInUse(install_folder, kLibraryProgram)) {
     ShowLibraryInUse();
     return true;
   }
@@ -39,10 +56,7 @@ bool ReaderProgramInUse(const std::string& install_folder) {
 }
 
 void DeleteReaderFiles(const std::string& install_folder) {
-  for (const char* name :
-       {"Uninstall.exe", "PellowCtrls.dll", "plpdfdll5.dll", "plpdfcjk.bin", "plpdfext1.dll"}) {
-    RemoveIfFits(install_folder, name);
-  }
+  for (const char* name : kOtherFiles) RemoveIfFits(install_folder, name);
 }
 
 void RunPluginUninstaller(const std::string& install_folder) {

@@ -2,14 +2,22 @@
 // the plug-in uninstaller and the folder itself.
 //
 // `install_folder` is used as a bare prefix (it ends with a separator): a
-// file's path is the folder followed directly by its name. A path longer
-// than 259 characters is refused and its step skipped.
+// file's path is the folder followed directly by its name. The uninstaller
+// checks first that every such path fits in 259 characters
+// (FileWithTooLongPath); a step whose path does not fit all the same is
+// skipped, never cut.
 #ifndef ORBENTA_UNINSTALL_READER_FILES_H_
 #define ORBENTA_UNINSTALL_READER_FILES_H_
 
+#include <optional>
 #include <string>
 
 namespace uninstall {
+
+// The name of the first of the reader's files (the two programs, the other
+// five files and the plug-in uninstaller) whose path in `install_folder`
+// would be longer than 259 characters, or nullopt when every path fits.
+std::optional<std::string> FileWithTooLongPath(const std::string& install_folder);
 
 // Deletes "Pellow Reader.exe", then "Pellow Library.exe". When one is
 // refused with access denied (the program runs, or the file is read-only),

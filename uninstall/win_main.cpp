@@ -1,11 +1,13 @@
 #include "uninstall/win_main.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/file_operations.h"
 #include "platform/temp_folder.h"
+#include "platform/this_process.h"
 #include "uninstall/delete_self.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/install_folder.h"
@@ -29,6 +31,7 @@ int Failed(const std::string& cause) {
 }  // namespace
 
 int WinMain() {
+  platform::FailWritesPastTheFileSizeLimit();
   // A copy outside the temporary folder only hands over, so that the copy
   // doing the work can delete the install folder's "Uninstall.exe".
   if (!IsTemporaryCopy()) {
@@ -58,6 +61,13 @@ int WinMain() {
                   "then retry");
   }
   if (!folder.empty()) {
+    if (const std::optional<std::string> file = FileWithTooLongPath(folder)) {
+      return Failed("its install folder \"" + folder +
+                    "\" (InstallPath in the registry) is too long: the path of its file \"" +
+                    *file +
+                    "\" would be longer than 259 characters. Move the folder to a shorter "
+                    "path and set InstallPath to it, or remove the files by hand");
+    }
     if (ReaderProgramInUse(folder)) return EXIT_IN_USE;
     DeleteReaderFiles(folder);
     if (reader.plugin_flag == "1") RunPluginUninstaller(folder);

@@ -37,6 +37,7 @@ uint32_t OsCodeFromErrno(int error) {
       return kOsInvalidParameter;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the process's file-size limit: to the writer, a full disk
       return kOsDiskFull;
     case ENAMETOOLONG:
       return kOsFilenameTooLong;

@@ -17,13 +17,16 @@ class PosixLogFile : public LogFile {
   PosixLogFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixLogFile() override { ::close(fd_); }
 
-  Status Lock() override {
+  Status TryLock() override {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however far the file grows
-    while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+    while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+      if (errno == EAGAIN || errno == EACCES) {
+        return Status::Error(kOsLockViolation, "lock " + path_ + ": held by another process");
+      }
       if (errno != EINTR) return ErrnoStatus("lock " + path_, errno);
     }
     return Status::Ok();

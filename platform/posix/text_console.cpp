@@ -1,5 +1,6 @@
 #include "platform/text_console.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "platform/ansi_sequences.h"
 
@@ -26,9 +26,25 @@ void RestoreTerminal() {
   settings_changed = 0;
 }
 
-// The signals that end the program by default and that a user or the
-// system sends to a program waiting at a terminal.
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// Whether the default action of `signal_number` ends the process: every
+// signal but those that stop, continue or are ignored by default, and the
+// two that no handler can catch.
+bool EndsByDefault(int signal_number) {
+  switch (signal_number) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+      return false;
+    default:
+      return true;
+  }
+}
 
 void RestoreTerminalAndEnd(int signal_number) {
   const int saved_errno = errno;
@@ -43,8 +59,9 @@ void RestoreTerminalAndEnd(int signal_number) {
   errno = saved_errno;
 }
 
-// For as long as it lives, the ending signals that are left to their default
-// action put the terminal back first. Signals the program handles itself or
+// For as long as it lives, every signal that would end the program by its
+// default action puts the terminal back first: a key such as Ctrl+C, a
+// timer, a closed pipe, a fault. Signals the program handles itself or
 // ignores are left alone.
 class SignalsRestoreTerminal {
  public:
@@ -52,36 +69,96 @@ class SignalsRestoreTerminal {
     struct sigaction restore {};
     restore.sa_handler = RestoreTerminalAndEnd;
     sigemptyset(&restore.sa_mask);
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-      struct sigaction& previous = previous_[i];
-      if (sigaction(kEndingSignals[i], nullptr, &previous) != 0) continue;
+    for (int number = 1; number < NSIG; ++number) {
+      if (!EndsByDefault(number)) continue;
+      struct sigaction& previous = previous_[number];
+      if (sigaction(number, nullptr, &previous) != 0) continue;
       if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) continue;
-      installed_[i] = sigaction(kEndingSignals[i], &restore, nullptr) == 0;
+      installed_[number] = sigaction(number, &restore, nullptr) == 0;
     }
   }
   ~SignalsRestoreTerminal() {
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-      if (installed_[i]) sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    for (int number = 1; number < NSIG; ++number) {
+      if (installed_[number]) sigaction(number, &previous_[number], nullptr);
     }
   }
   SignalsRestoreTerminal(const SignalsRestoreTerminal&) = delete;
   SignalsRestoreTerminal& operator=(const SignalsRestoreTerminal&) = delete;
 
  private:
-  struct sigaction previous_[std::size(kEndingSignals)]{};
-  bool installed_[std::size(kEndingSignals)] = {};
+  struct sigaction previous_[NSIG] {};
+  bool installed_[NSIG] = {};
 };
 
 // One read of standard input into `buffer`, again when a signal handler of
-// the program interrupted it. The bytes are not used.
-void ReadInput(unsigned char* buffer, size_t length) {
-  while (read(STDIN_FILENO, buffer, length) < 0 && errno == EINTR) {
+// the program interrupted it. The bytes read, 0 at the end of the input or
+// on an error.
+size_t ReadInput(unsigned char* buffer, size_t length) {
+  ssize_t got = 0;
+  while ((got = read(STDIN_FILENO, buffer, length)) < 0 && errno == EINTR) {
+  }
+  return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
+// The bytes of one key that follow its first byte arrive together with it;
+// a byte that takes longer than this belongs to the next key.
+constexpr int kSequenceGapMs = 50;
+// The longest escape sequence read as one key; a stream of parameter bytes
+// beyond it ends the wait all the same.
+constexpr size_t kLongestSequence = 16;
+
+// The next byte of the key being read, when one arrives within the gap.
+bool NextByteOfKey(unsigned char* byte) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int ready = 0;
+  while ((ready = poll(&input, 1, kSequenceGapMs)) < 0 && errno == EINTR) {
+  }
+  return ready > 0 && (input.revents & POLLIN) != 0 && ReadInput(byte, 1) == 1;
+}
+
+// Reads the rest of the escape sequence that began with ESC: a control
+// sequence "ESC [ parameters final" (the Linux console's F1 to F5 send
+// "ESC [ [ letter"), "ESC O letter" of the keypad and F1 to F4, or
+// ESC with one more byte (a key pressed with Alt). An ESC that nothing
+// follows is the Escape key itself.
+void ReadRestOfEscapeSequence() {
+  unsigned char byte = 0;
+  if (!NextByteOfKey(&byte)) return;
+  if (byte == 'O') {
+    NextByteOfKey(&byte);
+    return;
+  }
+  if (byte != '[') return;
+  for (size_t length = 2; length < kLongestSequence; ++length) {
+    if (!NextByteOfKey(&byte)) return;
+    if (length == 2 && byte == '[') continue;
+    if (byte >= 0x40 && byte <= 0x7E) return;  // the final byte
   }
 }
 
-// A terminal without line mode and echo gives what one key press sends as
-// one read: a letter, a UTF-8 character, the escape sequence of an arrow or
-// function key. Signal keys (Ctrl+C) keep their meaning.
+// Reads the continuation bytes of a UTF-8 character whose lead byte is `lead`.
+void ReadRestOfCharacter(unsigned char lead) {
+  const int continuations = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  unsigned char byte = 0;
+  for (int i = 0; i < continuations && NextByteOfKey(&byte); ++i) {
+  }
+}
+
+// Reads exactly one key press from a terminal without line mode: one byte,
+// the whole escape sequence of an arrow or function key, or the bytes of
+// one UTF-8 character. Keys typed ahead stay for the following waits.
+void ReadOneKey() {
+  unsigned char first = 0;
+  if (ReadInput(&first, 1) != 1) return;
+  if (first == 0x1B) {
+    ReadRestOfEscapeSequence();
+  } else if (first >= 0xC0) {
+    ReadRestOfCharacter(first);
+  }
+}
+
+// A terminal without line mode and echo, read one key at a time. Signal
+// keys (Ctrl+C) keep their meaning.
 void WaitForKeyPress(const struct termios& settings) {
   static const bool restore_at_exit = std::atexit(RestoreTerminal) == 0;
   (void)restore_at_exit;
@@ -93,8 +170,7 @@ void WaitForKeyPress(const struct termios& settings) {
   saved_settings = settings;
   settings_changed = 1;  // before the change: a signal in between restores harmlessly
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  unsigned char key[32];
-  ReadInput(key, sizeof key);
+  ReadOneKey();
   RestoreTerminal();  // before the signal actions go back, so no signal finds it raw
 }
 

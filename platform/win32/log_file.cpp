@@ -19,10 +19,15 @@ class WindowsLogFile : public LogFile {
     CloseHandle(file_);
   }
 
-  Status Lock() override {
+  Status TryLock() override {
     OVERLAPPED at{};  // from offset 0, over every byte the file can have
-    if (!LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &at)) {
-      return WindowsStatus("lock " + path_, GetLastError());
+    if (!LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                    MAXDWORD, &at)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+        return Status::Error(kOsLockViolation, "lock " + path_ + ": held by another process");
+      }
+      return WindowsStatus("lock " + path_, error);
     }
     locked_ = true;
     return Status::Ok();

@@ -196,20 +196,43 @@ expect_eq "exit code" $? 1
 expect_gone "$user_menu/Pellow Reader.lnk" "$quick_launch/Pellow Reader.lnk"
 expect_registry_cleaned
 
-echo "== install folder near the length limit: only paths of 259 characters or less are used"
-new_sandbox
-# "<folder>Uninstall.exe" is 258 characters; "<folder>Pellow Reader.exe" is 262.
-base="$S/long/"
-install="$base$(printf 'x%.0s' $(seq $((245 - ${#base} - 1))))/"
-expect_eq "folder length" ${#install} 245
-install=${install%/}
-install_reader
-seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+echo "== install folder near the length limit: every file path must fit in 259 characters"
+long_install() {  # LENGTH: a sandbox whose install folder, with its "/", is LENGTH characters
+  new_sandbox
+  base="$S/long/"
+  install="$base$(printf 'x%.0s' $(seq $(($1 - ${#base} - 1))))/"
+  expect_eq "folder length" ${#install} $1
+  install=${install%/}
+  install_reader
+  seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+}
+# "<folder>Pellow Library.exe", the longest file path, is 259 characters.
+long_install 241
 run_copy "$(temporary_copy pel70.exe)" 6,1
-expect_eq "exit code" $code 1
-expect_gone "$install/Uninstall.exe" "$install/Vellumex.exe" "$install/plpdfcjk.bin"
-expect_kept "$install/Pellow Reader.exe" "$install/Pellow Library.exe" "$install/PellowCtrls.dll"
+expect_eq "exit code (241)" $code 1
+(IFS='|'; for f in $reader_files; do expect_gone "$install/$f"; done)
+expect_gone "$install/Vellumex.exe"
 [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran with a command line past 259 characters"
+# One character more: refused before anything is touched, a running reader included.
+long_install 242
+cp "$REGISTRY_FILE" "$S/registry.before"
+cp /bin/sleep "$install/Pellow Reader.exe"
+"$install/Pellow Reader.exe" 30 &
+reader=$!
+copy=$(temporary_copy pel71.exe)
+run_copy "$copy" 6,1
+expect_eq "exit code (242)" $code 5
+expect_eq "boxes (242)" "$(boxes)" "$box_confirm
+${box_failed}its install folder \"$install/\" (InstallPath in the registry) is too long: the \
+path of its file \"Pellow Library.exe\" would be longer than 259 characters. Move the folder to a \
+shorter path and set InstallPath to it, or remove the files by hand."
+kill $reader
+wait $reader 2>/dev/null
+(IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+expect_kept "$install/Vellumex.exe" "$user_menu/Pellow Reader.lnk" "$quick_launch/Pellow Reader.lnk"
+[ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran (242)"
+cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed (242)"
+expect_copy_kept "$copy"
 
 echo "== a Windows-style or other relative install path: refused, nothing touched"
 relative_install_path() {  # INSTALL_PATH
@@ -316,6 +339,34 @@ mkdir "$WORK/full"
 (cd "$WORK/full" && printf 'pel%X.exe\n' $(seq 65535) | xargs touch)
 no_copy_possible "$WORK/full" "no copy of the uninstaller can be made in the temporary folder \"$WORK/full/\" (every name pel1.exe to pelFFFF.exe is taken)" "$WORK/full"
 no_copy_possible "relative-tmp" "the temporary folder \"relative-tmp/\" is not a full path" "$S/relative-tmp"
+
+echo "== a file-size limit (ulimit -f) is met as a failed write, not a signal"
+# The starting copy cannot copy itself whole into the temporary folder.
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+cp "$REGISTRY_FILE" "$S/registry.before"
+(ulimit -f 100; cd "$S" && ORB_MESSAGE_BOX_ANSWERS=6,1 exec "$install/Uninstall.exe")
+expect_eq "exit code (copy past the limit)" $? 5
+case "$(boxes)" in
+  "${box_failed}no copy of the uninstaller can be made in the temporary folder \"$TMPDIR/\""*) ;;
+  *) fail "box (copy past the limit): $(boxes | head -n 3 | cut -c1-300)" ;;
+esac
+expect_eq "copies left (copy past the limit)" "$(find "$TMPDIR" -name 'pel*')" ""
+(IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed (copy past the limit)"
+# The temporary copy cannot write the registry store whole: the store stays
+# as it was and no part of a new one is left beside it.
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+cp "$REGISTRY_FILE" "$S/registry.before"
+copy=$(temporary_copy pel7E.exe)
+(ulimit -f 1; ORB_MESSAGE_BOX_ANSWERS=6,1 exec "$copy")
+code=$?
+[ $code -lt 128 ] || fail "the uninstaller ended by signal $((code - 128)) (store past the limit)"
+cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry store not kept whole"
+expect_eq "new stores left" "$(find "$S" -maxdepth 1 -name 'registry.reg.tmp-*')" ""
 
 echo "== a copy that the uninstaller started never hands over, and its mark goes"
 new_sandbox
