@@ -2,34 +2,22 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "runtime/compare.h"
 #include "runtime/error.h"
-#include "runtime/parser.h"
+#include "runtime/expression_cache.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"
 
 namespace rt {
 namespace {
 
-// Heterogeneous lookup: the cache is searched with the caller's string_view
-// without building a std::string.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
-struct Cache {
-  std::unordered_map<std::string, std::shared_ptr<Expression>, TextHash, std::equal_to<>> by_text;
-  size_t text_bytes = 0;  // the parsed form grows with the text, so this bounds memory
-  uint64_t parses = 0;
-};
-
-Cache& Expressions() {
-  static Cache cache;
+ExpressionCache& Expressions() {
+  static ExpressionCache cache;
   return cache;
 }
 
@@ -44,24 +32,6 @@ class Running {
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 };
-
-Expression* Lookup(std::string_view text) {
-  Cache& cache = Expressions();
-  const auto found = cache.by_text.find(text);
-  if (found != cache.by_text.end()) return found->second.get();
-  const bool full = cache.by_text.size() >= kMaxCachedExpressions ||
-                    cache.text_bytes + text.size() > kMaxCachedTextBytes;
-  if (full && evaluating == 0) {
-    cache.by_text.clear();
-    cache.text_bytes = 0;
-  }
-  ++cache.parses;
-  cache.text_bytes += text.size();
-  auto parsed = std::make_shared<Expression>(Parse(text));
-  Expression* expression = parsed.get();
-  cache.by_text.emplace(std::string(text), std::move(parsed));
-  return expression;
-}
 
 Value ArgumentError(const char* operation, const Value& left, const Value& right) {
   return RaiseError(
@@ -111,66 +81,122 @@ Date AddDays(Date date, double days) {
   return Date::FromDayNumber(static_cast<int32_t>(day));
 }
 
-class Evaluator {
- public:
-  explicit Evaluator(Expression& expression) : e_(expression) {}
+// Finds the procedure a call site names, looking again only when the table
+// has changed since the last lookup.
+bool Find(CallSite& call) {
+  if (call.version != ProcedureTableVersion()) {
+    call.procedure = FindProcedure(call.name);
+    call.version = ProcedureTableVersion();
+  }
+  return call.procedure != nullptr;
+}
 
-  Value Run() {
-    if (!e_.valid) {
-      return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", e_.text,
-                                  {Value(e_.text), Value(e_.problem)}));
+Value NoFunction(const CallSite& call) {
+  return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function",
+                              call.name, {Value(call.name)}));
+}
+
+Value CallConstant(CallSite& call) {
+  if (!Find(call)) return NoFunction(call);
+  return call.procedure(Args(call.fixed_args.data(), call.fixed_args.size()));
+}
+
+// The values of one evaluation. Its size is fixed before the first push, so
+// the arguments handed to a procedure stay where they are while it runs,
+// whatever it evaluates meanwhile.
+class Stack {
+ public:
+  explicit Stack(uint32_t size) {
+    if (size > kInline) {
+      heap_ = std::make_unique<Value[]>(size);
+      values_ = heap_.get();
     }
-    return Eval(e_.root);
+  }
+  Stack(const Stack&) = delete;
+  Stack& operator=(const Stack&) = delete;
+
+  void Push(const Value& value) { values_[size_++] = value; }
+  void Push(Value&& value) { values_[size_++] = std::move(value); }
+  Value Pop() { return std::move(values_[--size_]); }
+  Value& Top() { return values_[size_ - 1]; }
+  // The top `count` values, the first of them lowest.
+  Args Top(uint32_t count) const { return Args(values_ + size_ - count, count); }
+  void Drop(uint32_t count) {
+    for (; count > 0; --count) values_[--size_] = Value();
   }
 
  private:
-  Value Eval(uint32_t index) {
-    const Node& node = e_.nodes[index];
-    switch (node.op) {
-      case Op::kConstant:
-        return e_.constants[node.index];
-      case Op::kVariable:
-        return NamedVariable(node.index);
-      case Op::kCall:
-        return Call(e_.calls[node.index]);
-      case Op::kIndex:
-        return Index(node);
-      case Op::kNegate: {
-        const Value operand = Eval(node.left);
-        if (operand.is_number()) return -operand.number();
-        return RaiseError(
-            BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
-      }
-      case Op::kNot: {
-        const Value operand = Eval(node.left);
-        if (operand.is_logical()) return !operand.logical();
-        return RaiseError(
-            BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
-      }
-      case Op::kAnd:
-      case Op::kOr:
-        return Logic(node);
-      default: {
-        // Constants and existing variables are compared where they are:
-        // reading them runs no code, so nothing can change them meanwhile.
-        if (const Value* left = Peek(node.left)) {
-          if (const Value* right = Peek(node.right)) return Binary(node.op, *left, *right);
+  static constexpr uint32_t kInline = 8;
+  std::array<Value, kInline> inline_;
+  std::unique_ptr<Value[]> heap_;
+  Value* values_ = inline_.data();
+  uint32_t size_ = 0;
+};
+
+class Evaluator {
+ public:
+  explicit Evaluator(Expression& expression) : e_(expression), stack_(expression.stack_size) {}
+
+  Value Run() {
+    const std::vector<Instruction>& code = e_.code;
+    for (size_t next = 0; next < code.size();) {
+      const Instruction& instruction = code[next++];
+      switch (instruction.op) {
+        case Op::kConstant:
+          stack_.Push(e_.constants[instruction.a]);
+          break;
+        case Op::kVariable:
+          stack_.Push(NamedVariable(instruction.a));
+          break;
+        case Op::kCallee: {
+          CallSite& call = e_.calls[instruction.a];
+          if (!Find(call)) {
+            stack_.Push(NoFunction(call));
+            next = instruction.b;
+          }
+          break;
         }
-        return Binary(node.op, Eval(node.left), Eval(node.right));
+        case Op::kCall:
+          Call(e_.calls[instruction.a]);
+          break;
+        case Op::kCallConstant:
+          stack_.Push(CallConstant(e_.calls[instruction.a]));
+          break;
+        case Op::kIndex:
+          Index();
+          break;
+        case Op::kNegate: {
+          Value& operand = stack_.Top();
+          operand = operand.is_number() ? Value(-operand.number())
+                                        : RaiseError(BaseError(kGenArgument, kSubArgumentType,
+                                                               "Argument error", "-", {operand}));
+          break;
+        }
+        case Op::kNot: {
+          Value& operand = stack_.Top();
+          operand = operand.is_logical()
+                        ? Value(!operand.logical())
+                        : RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error",
+                                               ".NOT.", {operand}));
+          break;
+        }
+        case Op::kAndLeft:
+        case Op::kOrLeft:
+          if (Decided(instruction.op == Op::kAndLeft)) next = instruction.a;
+          break;
+        case Op::kAndRight:
+        case Op::kOrRight:
+          RightSide(instruction.op == Op::kAndRight);
+          break;
+        default:
+          BinaryOperator(instruction);
+          break;
       }
     }
+    return stack_.Pop();
   }
 
-  // The value of a constant, or of a variable that exists; else nullptr.
-  const Value* Peek(uint32_t index) {
-    const Node& node = e_.nodes[index];
-    if (node.op == Op::kConstant) return &e_.constants[node.index];
-    if (node.op != Op::kVariable) return nullptr;
-    Value*& variable = KeptVariable(node.index);
-    if (variable == nullptr) variable = FindVariable(e_.names[node.index]);
-    return variable;
-  }
-
+ private:
   // The slot of the variable that name `name` found, good while no variable
   // is created or released.
   Value*& KeptVariable(uint32_t name) {
@@ -190,53 +216,74 @@ class Evaluator {
     return *variable;
   }
 
-  Value Call(CallSite& call) {
-    if (call.version != ProcedureTableVersion()) {
-      call.procedure = FindProcedure(call.name);
-      call.version = ProcedureTableVersion();
-    }
-    if (call.procedure == nullptr) {
-      return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function",
-                                  call.name, {Value(call.name)}));
-    }
-    if (call.constant_args) return call.procedure(Args(call.fixed_args));
-    constexpr size_t kInline = 8;
-    const size_t count = call.args.size();
-    if (count <= kInline) {
-      std::array<Value, kInline> args;
-      for (size_t i = 0; i < count; ++i) args[i] = Eval(call.args[i]);
-      return call.procedure(Args(args.data(), count));
-    }
-    std::vector<Value> args;
-    args.reserve(count);
-    for (uint32_t arg : call.args) args.push_back(Eval(arg));
-    return call.procedure(Args(args));
+  // The value of a constant, or of a variable that exists; else nullptr.
+  const Value* Peek(Source source, uint32_t index) {
+    if (source == Source::kConstant) return &e_.constants[index];
+    Value*& variable = KeptVariable(index);
+    if (variable == nullptr) variable = FindVariable(e_.names[index]);
+    return variable;
   }
 
-  Value Index(const Node& node) {
-    Value value = Eval(node.left);
-    for (uint32_t i = 0; i < node.count; ++i) {
-      const Value position = Eval(e_.lists[node.first + i]);
-      if (!position.is_number()) {
-        value = RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error",
-                                     "array access", {value, position}));
-        continue;
+  const Value& Load(Source source, uint32_t index) {
+    return source == Source::kConstant ? e_.constants[index] : NamedVariable(index);
+  }
+
+  // The arguments are on the stack, above them nothing. The procedure is
+  // looked up again when the table changed while they were evaluated.
+  void Call(CallSite& call) {
+    Value result = Find(call) ? call.procedure(stack_.Top(call.arg_count)) : NoFunction(call);
+    stack_.Drop(call.arg_count);
+    stack_.Push(std::move(result));
+  }
+
+  // The position on top, the value it indexes below it.
+  void Index() {
+    const Value position = stack_.Pop();
+    Value& value = stack_.Top();
+    if (!position.is_number()) {
+      value = RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
+                                   {value, position}));
+      return;
+    }
+    const Value element = value.At(ToIndex(position.number()));
+    value = element;
+  }
+
+  // The left side of .AND. (`is_and`) or .OR. on top: true when it decides
+  // alone, with the result on top (the side itself, or the hook's answer to
+  // a side that is not logical).
+  bool Decided(bool is_and) {
+    Value& left = stack_.Top();
+    if (!left.is_logical()) {
+      left = ArgumentError(is_and ? ".AND." : ".OR.", left, Value());
+      return true;
+    }
+    return left.logical() != is_and;
+  }
+
+  // The right side on top of the left one, which did not decide.
+  void RightSide(bool is_and) {
+    const Value right = stack_.Pop();
+    Value& left = stack_.Top();
+    left = right.is_logical() ? right : ArgumentError(is_and ? ".AND." : ".OR.", left, right);
+  }
+
+  void BinaryOperator(const Instruction& instruction) {
+    if (instruction.left != Source::kStack) {
+      // Constants and existing variables are compared where they are:
+      // reading them runs no code, so nothing can change them meanwhile.
+      if (const Value* left = Peek(instruction.left, instruction.a)) {
+        if (const Value* right = Peek(instruction.right, instruction.b)) {
+          stack_.Push(Binary(instruction.op, *left, *right));
+          return;
+        }
       }
-      const Value element = value.At(ToIndex(position.number()));
-      value = element;
+      stack_.Push(Load(instruction.left, instruction.a));
+      stack_.Push(Load(instruction.right, instruction.b));
     }
-    return value;
-  }
-
-  Value Logic(const Node& node) {
-    const bool is_and = node.op == Op::kAnd;
-    const char* operation = is_and ? ".AND." : ".OR.";
-    const Value left = Eval(node.left);
-    if (!left.is_logical()) return ArgumentError(operation, left, Value());
-    if (left.logical() != is_and) return left;  // decided without the right side
-    const Value right = Eval(node.right);
-    if (!right.is_logical()) return ArgumentError(operation, left, right);
-    return right;
+    const Value right = stack_.Pop();
+    Value& left = stack_.Top();
+    left = Binary(instruction.op, left, right);
   }
 
   static Value Binary(Op op, const Value& a, const Value& b) {
@@ -315,18 +362,17 @@ class Evaluator {
   }
 
   Expression& e_;
+  Stack stack_;
 };
 
 }  // namespace
 
 Value Evaluate(std::string_view text) {
-  Expression* expression = Lookup(text);
-  return Evaluate(*expression);
+  return Evaluate(Expressions().Find(text, /*may_clear=*/evaluating == 0));
 }
 
 std::shared_ptr<Expression> Compile(std::string_view text) {
-  Lookup(text);
-  return Expressions().by_text.find(text)->second;
+  return Expressions().Shared(text, /*may_clear=*/evaluating == 0);
 }
 
 Value Evaluate(Expression& expression) {
@@ -335,15 +381,21 @@ Value Evaluate(Expression& expression) {
                                 expression.text, {Value(expression.text)}));
   }
   Running running;
+  if (!expression.valid) {
+    return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", expression.text,
+                                {Value(expression.text), Value(expression.problem)}));
+  }
+  // A call with constant arguments, the most common text, needs no stack.
+  if (expression.code.size() == 1 && expression.code[0].op == Op::kCallConstant) {
+    return CallConstant(expression.calls[expression.code[0].a]);
+  }
   return Evaluator(expression).Run();
 }
 
-uint64_t ParseCount() { return Expressions().parses; }
+uint64_t ParseCount() { return Expressions().parses(); }
 
 void ClearExpressionCache() {
-  if (evaluating != 0) return;
-  Expressions().by_text.clear();
-  Expressions().text_bytes = 0;
+  if (evaluating == 0) Expressions().Clear();
 }
 
 }  // namespace rt
