@@ -1,6 +1,5 @@
 #include "runtime/evaluator.h"
 
-#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/expression_cache.h"
 #include "runtime/procedures.h"
+#include "runtime/value_stack.h"
 #include "runtime/variables.h"
 
 namespace rt {
@@ -91,47 +91,15 @@ bool Find(CallSite& call) {
   return call.procedure != nullptr;
 }
 
-Value NoFunction(const CallSite& call) {
+[[gnu::noinline]] Value NoFunction(const CallSite& call) {
   return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function",
                               call.name, {Value(call.name)}));
 }
 
 Value CallConstant(CallSite& call) {
   if (!Find(call)) return NoFunction(call);
-  return call.procedure(Args(call.fixed_args.data(), call.fixed_args.size()));
+  return call.procedure(Args(call.fixed_args.data(), call.arg_count));
 }
-
-// The values of one evaluation. Its size is fixed before the first push, so
-// the arguments handed to a procedure stay where they are while it runs,
-// whatever it evaluates meanwhile.
-class Stack {
- public:
-  explicit Stack(uint32_t size) {
-    if (size > kInline) {
-      heap_ = std::make_unique<Value[]>(size);
-      values_ = heap_.get();
-    }
-  }
-  Stack(const Stack&) = delete;
-  Stack& operator=(const Stack&) = delete;
-
-  void Push(const Value& value) { values_[size_++] = value; }
-  void Push(Value&& value) { values_[size_++] = std::move(value); }
-  Value Pop() { return std::move(values_[--size_]); }
-  Value& Top() { return values_[size_ - 1]; }
-  // The top `count` values, the first of them lowest.
-  Args Top(uint32_t count) const { return Args(values_ + size_ - count, count); }
-  void Drop(uint32_t count) {
-    for (; count > 0; --count) values_[--size_] = Value();
-  }
-
- private:
-  static constexpr uint32_t kInline = 8;
-  std::array<Value, kInline> inline_;
-  std::unique_ptr<Value[]> heap_;
-  Value* values_ = inline_.data();
-  uint32_t size_ = 0;
-};
 
 class Evaluator {
  public:
@@ -151,7 +119,7 @@ class Evaluator {
         case Op::kCallee: {
           CallSite& call = e_.calls[instruction.a];
           if (!Find(call)) {
-            stack_.Push(NoFunction(call));
+            stack_.PushMade([&] { return NoFunction(call); });
             next = instruction.b;
           }
           break;
@@ -160,29 +128,24 @@ class Evaluator {
           Call(e_.calls[instruction.a]);
           break;
         case Op::kCallConstant:
-          stack_.Push(CallConstant(e_.calls[instruction.a]));
+          stack_.PushMade([&] { return CallConstant(e_.calls[instruction.a]); });
           break;
         case Op::kIndex:
-          Index();
+          stack_.Replace(2, [&] { return Index(stack_.Top(1), stack_.Top()); });
           break;
-        case Op::kNegate: {
-          Value& operand = stack_.Top();
-          operand = operand.is_number() ? Value(-operand.number())
-                                        : RaiseError(BaseError(kGenArgument, kSubArgumentType,
-                                                               "Argument error", "-", {operand}));
+        case Op::kNegate:
+          stack_.Replace(1, [&] { return Negate(stack_.Top()); });
           break;
-        }
-        case Op::kNot: {
-          Value& operand = stack_.Top();
-          operand = operand.is_logical()
-                        ? Value(!operand.logical())
-                        : RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error",
-                                               ".NOT.", {operand}));
+        case Op::kNot:
+          stack_.Replace(1, [&] { return Not(stack_.Top()); });
           break;
-        }
         case Op::kAndLeft:
         case Op::kOrLeft:
-          if (Decided(instruction.op == Op::kAndLeft)) next = instruction.a;
+          if (Decided(instruction.op == Op::kAndLeft)) {
+            next = instruction.a;
+          } else {
+            stack_.Drop(1);
+          }
           break;
         case Op::kAndRight:
         case Op::kOrRight:
@@ -231,59 +194,70 @@ class Evaluator {
   // The arguments are on the stack, above them nothing. The procedure is
   // looked up again when the table changed while they were evaluated.
   void Call(CallSite& call) {
-    Value result = Find(call) ? call.procedure(stack_.Top(call.arg_count)) : NoFunction(call);
-    stack_.Drop(call.arg_count);
-    stack_.Push(std::move(result));
+    stack_.Replace(call.arg_count, [&] {
+      return Find(call) ? call.procedure(stack_.Arguments(call.arg_count)) : NoFunction(call);
+    });
   }
 
-  // The position on top, the value it indexes below it.
-  void Index() {
-    const Value position = stack_.Pop();
-    Value& value = stack_.Top();
+  static Value Index(const Value& value, const Value& position) {
     if (!position.is_number()) {
-      value = RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
-                                   {value, position}));
-      return;
+      return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
+                                  {value, position}));
     }
-    const Value element = value.At(ToIndex(position.number()));
-    value = element;
+    return value.At(ToIndex(position.number()));
+  }
+
+  static Value Negate(const Value& operand) {
+    if (operand.is_number()) return -operand.number();
+    return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
+  }
+
+  static Value Not(const Value& operand) {
+    if (operand.is_logical()) return !operand.logical();
+    return RaiseError(
+        BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
   }
 
   // The left side of .AND. (`is_and`) or .OR. on top: true when it decides
   // alone, with the result on top (the side itself, or the hook's answer to
   // a side that is not logical).
   bool Decided(bool is_and) {
-    Value& left = stack_.Top();
-    if (!left.is_logical()) {
-      left = ArgumentError(is_and ? ".AND." : ".OR.", left, Value());
-      return true;
-    }
-    return left.logical() != is_and;
+    const Value& left = stack_.Top();
+    if (left.is_logical()) return left.logical() != is_and;
+    stack_.Replace(1, [&] { return ArgumentError(is_and ? ".AND." : ".OR.", left, Value()); });
+    return true;
   }
 
-  // The right side on top of the left one, which did not decide.
+  // The right side on top, after a left side that did not decide: so it
+  // was `is_and` itself.
   void RightSide(bool is_and) {
-    const Value right = stack_.Pop();
-    Value& left = stack_.Top();
-    left = right.is_logical() ? right : ArgumentError(is_and ? ".AND." : ".OR.", left, right);
+    const Value& right = stack_.Top();
+    if (right.is_logical()) return;
+    stack_.Replace(1,
+                   [&] { return ArgumentError(is_and ? ".AND." : ".OR.", Value(is_and), right); });
   }
 
+  // Constants and existing variables are read where they are: reading them
+  // runs no code, so nothing can change them meanwhile.
   void BinaryOperator(const Instruction& instruction) {
-    if (instruction.left != Source::kStack) {
-      // Constants and existing variables are compared where they are:
-      // reading them runs no code, so nothing can change them meanwhile.
-      if (const Value* left = Peek(instruction.left, instruction.a)) {
+    const Op op = instruction.op;
+    if (instruction.right != Source::kStack) {
+      if (instruction.left == Source::kStack) {
         if (const Value* right = Peek(instruction.right, instruction.b)) {
-          stack_.Push(Binary(instruction.op, *left, *right));
+          stack_.Replace(1, [&] { return Binary(op, stack_.Top(), *right); });
+          return;
+        }
+      } else if (const Value* left = Peek(instruction.left, instruction.a)) {
+        if (const Value* right = Peek(instruction.right, instruction.b)) {
+          stack_.PushMade([&] { return Binary(op, *left, *right); });
           return;
         }
       }
-      stack_.Push(Load(instruction.left, instruction.a));
+      // A variable that does not exist: reading it raises the error.
+      if (instruction.left != Source::kStack) stack_.Push(Load(instruction.left, instruction.a));
       stack_.Push(Load(instruction.right, instruction.b));
     }
-    const Value right = stack_.Pop();
-    Value& left = stack_.Top();
-    left = Binary(instruction.op, left, right);
+    stack_.Replace(2, [&] { return Binary(op, stack_.Top(1), stack_.Top()); });
   }
 
   static Value Binary(Op op, const Value& a, const Value& b) {
@@ -362,13 +336,33 @@ class Evaluator {
   }
 
   Expression& e_;
-  Stack stack_;
+  ValueStack stack_;
 };
+
+// Kept out of Evaluate, so that the common call pays for none of them.
+[[gnu::noinline]] Value NestedTooDeeply(const Expression& expression) {
+  return RaiseError(BaseError(kGenLimit, kSubNestedTooDeeply, "Evaluation nested too deeply",
+                              expression.text, {Value(expression.text)}));
+}
+
+[[gnu::noinline]] Value Run(Expression& expression) {
+  if (!expression.valid) {
+    return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", expression.text,
+                                {Value(expression.text), Value(expression.problem)}));
+  }
+  return Evaluator(expression).Run();
+}
+
+// A text not found among the recent ones: from the map, or parsed now.
+[[gnu::noinline]] Value EvaluateUnseen(std::string_view text) {
+  return Evaluate(Expressions().Find(text, /*may_clear=*/evaluating == 0));
+}
 
 }  // namespace
 
 Value Evaluate(std::string_view text) {
-  return Evaluate(Expressions().Find(text, /*may_clear=*/evaluating == 0));
+  if (Expression* recent = Expressions().Recent(text)) return Evaluate(*recent);
+  return EvaluateUnseen(text);
 }
 
 std::shared_ptr<Expression> Compile(std::string_view text) {
@@ -376,20 +370,13 @@ std::shared_ptr<Expression> Compile(std::string_view text) {
 }
 
 Value Evaluate(Expression& expression) {
-  if (evaluating >= kMaxEvaluationNesting) {
-    return RaiseError(BaseError(kGenLimit, kSubNestedTooDeeply, "Evaluation nested too deeply",
-                                expression.text, {Value(expression.text)}));
-  }
+  if (evaluating >= kMaxEvaluationNesting) return NestedTooDeeply(expression);
   Running running;
-  if (!expression.valid) {
-    return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", expression.text,
-                                {Value(expression.text), Value(expression.problem)}));
-  }
   // A call with constant arguments, the most common text, needs no stack.
   if (expression.code.size() == 1 && expression.code[0].op == Op::kCallConstant) {
     return CallConstant(expression.calls[expression.code[0].a]);
   }
-  return Evaluator(expression).Run();
+  return Run(expression);
 }
 
 uint64_t ParseCount() { return Expressions().parses(); }

@@ -31,9 +31,9 @@ enum class Op : unsigned char {
   kNegate,        // -top
   kNot,           // .NOT. top
   kAndLeft,       // top .AND. ...: when the left side alone decides, go on
-                  // at a with it; else evaluate the right side above it
+                  // at a with it; else pop it and evaluate the right side
   kOrLeft,        // top .OR. ...: the same
-  kAndRight,      // pop the right side; it replaces the left one
+  kAndRight,      // the right side on top is the result when it is logical
   kOrRight,
   kAdd,  // binary: pop the right operand; the result replaces the left one
   kSubtract,

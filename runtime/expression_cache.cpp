@@ -13,8 +13,8 @@ const std::shared_ptr<Expression>& ExpressionCache::Shared(std::string_view text
     recent_[Slot(text)] = found->second.get();
     return found->second;
   }
-  const bool full = by_text_.size() >= kMaxCachedExpressions ||
-                    text_bytes_ + text.size() > kMaxCachedTextBytes;
+  const bool full =
+      by_text_.size() >= kMaxCachedExpressions || text_bytes_ + text.size() > kMaxCachedTextBytes;
   if (full && may_clear) Clear();
   ++parses_;
   text_bytes_ += text.size();

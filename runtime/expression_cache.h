@@ -30,9 +30,15 @@ class ExpressionCache {
   // emptied first only when `may_clear`: no expression that a running
   // evaluation uses may go. The form lives until the cache is cleared.
   Expression& Find(std::string_view text, bool may_clear) {
-    Expression* recent = recent_[Slot(text)];
-    if (recent != nullptr && recent->text == text) return *recent;
+    if (Expression* recent = Recent(text)) return *recent;
     return *Shared(text, may_clear);
+  }
+
+  // The parsed form of `text` when it was found or parsed lately; else
+  // nullptr, and Find looks further.
+  Expression* Recent(std::string_view text) const {
+    Expression* recent = recent_[Slot(text)];
+    return recent != nullptr && Same(recent->text, text) ? recent : nullptr;
   }
 
   // The same, shared: the caller may keep it for as long as it likes.
@@ -46,30 +52,44 @@ class ExpressionCache {
 
  private:
   static constexpr int kSlotBits = 6;
+  static constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
 
-  // Mixes the text eight bytes at a time.
+  // Slot and Same read a text eight bytes at a time, the last eight
+  // overlapping the ones before when its length is no multiple of eight: call
+  // texts are short, and this costs less than a library call.
+  static uint64_t Word(std::string_view text, size_t at) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+  }
+
   static size_t Slot(std::string_view text) {
-    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     uint64_t hash = text.size();
-    size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + at, 8);
-      hash = (hash ^ word) * kMultiplier;
-    }
-    for (; at < text.size(); ++at) {
-      hash = (hash ^ static_cast<unsigned char>(text[at])) * kMultiplier;
+    if (text.size() < 8) {
+      for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kMultiplier;
+    } else {
+      for (size_t at = 0; at + 8 < text.size(); at += 8) {
+        hash = (hash ^ Word(text, at)) * kMultiplier;
+      }
+      hash = (hash ^ Word(text, text.size() - 8)) * kMultiplier;
     }
     return static_cast<size_t>(hash >> (64 - kSlotBits));
+  }
+
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() < 8) return a == b;
+    for (size_t at = 0; at + 8 < a.size(); at += 8) {
+      if (Word(a, at) != Word(b, at)) return false;
+    }
+    return Word(a, a.size() - 8) == Word(b, b.size() - 8);
   }
 
   // Heterogeneous lookup: the map is searched with the caller's string_view
   // without building a std::string.
   struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>()(text);
-    }
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
 
   std::unordered_map<std::string, std::shared_ptr<Expression>, TextHash, std::equal_to<>> by_text_;

@@ -78,24 +78,29 @@ class Parser {
   }
 
   // The operator after the code of its left operand (from `left`) and of its
-  // right operand (from `right`). When each is a lone constant or variable,
-  // the operator names them instead, so that they are read in place.
+  // right operand (from `right`). A right operand that is a lone constant or
+  // variable is named by the operator instead, and read in place once the
+  // left one has been evaluated; so is a left one of that kind beside it.
   void Binary(Op op, uint32_t left, uint32_t right) {
     Instruction instruction;
     instruction.op = op;
-    if (right == left + 1 && Here() == right + 1) {
-      const Instruction& a = out_->code[left];
-      const Instruction& b = out_->code[right];
-      if (SourceOf(a) != Source::kStack && SourceOf(b) != Source::kStack) {
-        instruction.left = SourceOf(a);
-        instruction.right = SourceOf(b);
-        instruction.a = a.a;
-        instruction.b = b.a;
-        out_->code.resize(left);
-        stack_depth_ -= 2;
-        Emit(instruction, 0, 1);
-        return;
+    if (Here() == right + 1 && SourceOf(out_->code[right]) != Source::kStack) {
+      instruction.right = SourceOf(out_->code[right]);
+      instruction.b = out_->code[right].a;
+      uint32_t first = right;  // the code the operator replaces
+      uint32_t pops = 1;
+      if (right == left + 1 && SourceOf(out_->code[left]) != Source::kStack) {
+        instruction.left = SourceOf(out_->code[left]);
+        instruction.a = out_->code[left].a;
+        first = left;
+        pops = 0;
       }
+      // The operands' pushes go; the count of the most stays, as the
+      // operator pushes them itself when a variable is missing.
+      stack_depth_ -= Here() - first;
+      out_->code.resize(first);
+      Emit(instruction, pops, 1);
+      return;
     }
     Emit(instruction, 2, 1);
   }
@@ -116,9 +121,9 @@ class Parser {
   void Logic(Token token, Op left_op, Op right_op) {
     (this->*side)();
     while (!failed_ && Accept(token)) {
-      const uint32_t decided = Emit(left_op, 0, 0, 0);
+      const uint32_t decided = Emit(left_op, 0, 1, 0);
       (this->*side)();
-      Emit(right_op, 0, 1, 0);
+      Emit(right_op, 0, 0, 0);
       out_->code[decided].a = Here();
     }
   }
