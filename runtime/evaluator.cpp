@@ -355,7 +355,7 @@ class Evaluator {
 
 // A text not found among the recent ones: from the map, or parsed now.
 [[gnu::noinline]] Value EvaluateUnseen(std::string_view text) {
-  return Evaluate(Expressions().Find(text, /*may_clear=*/evaluating == 0));
+  return Evaluate(*Expressions().Shared(text, /*may_clear=*/evaluating == 0));
 }
 
 }  // namespace

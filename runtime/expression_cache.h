@@ -26,22 +26,17 @@ namespace rt {
 
 class ExpressionCache {
  public:
-  // The parsed form of `text`, parsing it when it is new. A full cache is
-  // emptied first only when `may_clear`: no expression that a running
-  // evaluation uses may go. The form lives until the cache is cleared.
-  Expression& Find(std::string_view text, bool may_clear) {
-    if (Expression* recent = Recent(text)) return *recent;
-    return *Shared(text, may_clear);
-  }
-
   // The parsed form of `text` when it was found or parsed lately; else
-  // nullptr, and Find looks further.
+  // nullptr, and Shared looks further.
   Expression* Recent(std::string_view text) const {
     Expression* recent = recent_[Slot(text)];
     return recent != nullptr && Same(recent->text, text) ? recent : nullptr;
   }
 
-  // The same, shared: the caller may keep it for as long as it likes.
+  // The parsed form of `text`, parsing it when it is new. A full cache is
+  // emptied first only when `may_clear`: no expression that a running
+  // evaluation uses may go. The caller may keep the form for as long as it
+  // likes; the cache holds it until it is cleared.
   const std::shared_ptr<Expression>& Shared(std::string_view text, bool may_clear);
 
   // Forgets every parsed text.

@@ -277,6 +277,8 @@ class Parser {
     // The site is placed first: the arguments may hold calls of their own.
     const uint32_t site = static_cast<uint32_t>(out_->calls.size());
     out_->calls.emplace_back().name = std::move(name);
+    // When the procedure is missing, kCallee pushes the hook's answer in
+    // place of the arguments, at least one of which pushes a value.
     const uint32_t callee = Emit(Op::kCallee, site, 0, 0);
     uint32_t arg_count = 0;
     if (!Accept(Token::kRightParen)) {

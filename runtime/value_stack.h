@@ -122,7 +122,7 @@ class ValueStack {
   alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
   uint32_t room_;
   uint32_t size_ = 0;
-  Value* values_ = std::launder(reinterpret_cast<Value*>(inline_));
+  Value* values_ = reinterpret_cast<Value*>(inline_);
 };
 
 }  // namespace rt
