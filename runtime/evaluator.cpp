@@ -16,11 +16,6 @@
 namespace rt {
 namespace {
 
-ExpressionCache& Expressions() {
-  static ExpressionCache cache;
-  return cache;
-}
-
 // Evaluations running, one within another; the cache is only cleared when
 // none runs, so no running evaluation loses its expression.
 int evaluating = 0;
@@ -355,18 +350,18 @@ class Evaluator {
 
 // A text not found among the recent ones: from the map, or parsed now.
 [[gnu::noinline]] Value EvaluateUnseen(std::string_view text) {
-  return Evaluate(*Expressions().Shared(text, /*may_clear=*/evaluating == 0));
+  return Evaluate(*CachedExpression(text, /*may_clear=*/evaluating == 0));
 }
 
 }  // namespace
 
 Value Evaluate(std::string_view text) {
-  if (Expression* recent = Expressions().Recent(text)) return Evaluate(*recent);
+  if (Expression* recent = RecentExpression(text)) return Evaluate(*recent);
   return EvaluateUnseen(text);
 }
 
 std::shared_ptr<Expression> Compile(std::string_view text) {
-  return Expressions().Shared(text, /*may_clear=*/evaluating == 0);
+  return CachedExpression(text, /*may_clear=*/evaluating == 0);
 }
 
 Value Evaluate(Expression& expression) {
@@ -379,10 +374,10 @@ Value Evaluate(Expression& expression) {
   return Run(expression);
 }
 
-uint64_t ParseCount() { return Expressions().parses(); }
+uint64_t ParseCount() { return CachedExpressionParses(); }
 
 void ClearExpressionCache() {
-  if (evaluating == 0) Expressions().Clear();
+  if (evaluating == 0) ClearCachedExpressions();
 }
 
 }  // namespace rt
