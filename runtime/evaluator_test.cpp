@@ -317,6 +317,21 @@ TEST_F(EvaluatorTest, OperandsAndArgumentsAreEvaluatedLeftToRight) {
   EXPECT_EQ(trace, "abcd");
 }
 
+// The procedure table emptied while a call's arguments run, and the same
+// text evaluated again meanwhile, which looks the procedure up anew.
+TEST_F(EvaluatorTest, AProcedureGoneWhileItsArgumentsRunIsReportedNotCalled) {
+  RegisterProcedure("OUTER", First);
+  RegisterProcedure("CLEARER", [](Args) {
+    ClearProcedures();
+    return Evaluate("OUTER(CLEARER())");
+  });
+  RecordingHook hook(Value("gone"));
+  EXPECT_EQ(Evaluate("OUTER(CLEARER())").text(), "gone");
+  ASSERT_EQ(hook.errors().size(), 2u);
+  EXPECT_EQ(hook.errors()[1].gen_code, kGenNoFunction);
+  EXPECT_EQ(hook.errors()[1].operation.text(), "OUTER");
+}
+
 TEST_F(EvaluatorTest, ATextFromAClearedCacheIsParsedAgain) {
   EXPECT_EQ(Evaluate("F(1)").number(), 1);
   for (size_t i = 0; i <= kMaxCachedExpressions; ++i) Evaluate("F(" + std::to_string(i) + ")");
