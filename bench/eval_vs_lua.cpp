@@ -1,9 +1,12 @@
 // The evaluator's cached call text F(1,"a") against Lua 5.4 running the same
 // call: once as a preloaded Lua function, once compiled from the text on
-// every run. F is one C++ procedure that returns its first argument; Lua
-// reaches it through a C function that converts the arguments to Values.
+// every run; and against its floor, the same procedure called through a
+// function pointer with its arguments ready. F is one C++ procedure that
+// returns its first argument; Lua reaches it through a C function that
+// converts the arguments to Values.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <lua.hpp>
 #include <vector>
 
@@ -58,6 +61,17 @@ void BM_Eval(benchmark::State& state) {
 }
 BENCHMARK(BM_Eval);
 
+void BM_FunctionPointer(benchmark::State& state) {
+  const std::array<rt::Value, 2> args = {rt::Value(1), rt::Value("a")};
+  rt::Procedure procedure = First;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(procedure);
+    rt::Value result = procedure(rt::Args(args.data(), args.size()));
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_FunctionPointer);
+
 void BM_LuaPreloaded(benchmark::State& state) {
   lua_State* lua = NewLua();
   luaL_dostring(lua, "function call() return F(1,\"a\") end");
@@ -85,5 +99,6 @@ BENCHMARK(BM_LuaCompile);
 
 ORB_BENCH_RATIO("eval-vs-lua-preloaded", "BM_Eval", "BM_LuaPreloaded");
 ORB_BENCH_RATIO("eval-vs-lua-compile", "BM_Eval", "BM_LuaCompile");
+ORB_BENCH_RATIO("eval-vs-function-pointer", "BM_Eval", "BM_FunctionPointer");
 
 }  // namespace

@@ -1,37 +1,20 @@
 #include "runtime/evaluator.h"
 
-#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "runtime/compare.h"
 #include "runtime/error.h"
-#include "runtime/parser.h"
+#include "runtime/expression_cache.h"
 #include "runtime/procedures.h"
+#include "runtime/value_stack.h"
 #include "runtime/variables.h"
 
 namespace rt {
 namespace {
-
-// Heterogeneous lookup: the cache is searched with the caller's string_view
-// without building a std::string.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
-struct Cache {
-  std::unordered_map<std::string, std::shared_ptr<Expression>, TextHash, std::equal_to<>> by_text;
-  size_t text_bytes = 0;  // the parsed form grows with the text, so this bounds memory
-  uint64_t parses = 0;
-};
-
-Cache& Expressions() {
-  static Cache cache;
-  return cache;
-}
 
 // Evaluations running, one within another; the cache is only cleared when
 // none runs, so no running evaluation loses its expression.
@@ -44,24 +27,6 @@ class Running {
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 };
-
-Expression* Lookup(std::string_view text) {
-  Cache& cache = Expressions();
-  const auto found = cache.by_text.find(text);
-  if (found != cache.by_text.end()) return found->second.get();
-  const bool full = cache.by_text.size() >= kMaxCachedExpressions ||
-                    cache.text_bytes + text.size() > kMaxCachedTextBytes;
-  if (full && evaluating == 0) {
-    cache.by_text.clear();
-    cache.text_bytes = 0;
-  }
-  ++cache.parses;
-  cache.text_bytes += text.size();
-  auto parsed = std::make_shared<Expression>(Parse(text));
-  Expression* expression = parsed.get();
-  cache.by_text.emplace(std::string(text), std::move(parsed));
-  return expression;
-}
 
 Value ArgumentError(const char* operation, const Value& left, const Value& right) {
   return RaiseError(
@@ -111,66 +76,85 @@ Date AddDays(Date date, double days) {
   return Date::FromDayNumber(static_cast<int32_t>(day));
 }
 
+// Finds the procedure a call site names, looking again only when the table
+// has changed since the last lookup.
+bool Find(CallSite& call) {
+  if (call.version != ProcedureTableVersion()) {
+    call.procedure = FindProcedure(call.name);
+    call.version = ProcedureTableVersion();
+  }
+  return call.procedure != nullptr;
+}
+
+[[gnu::noinline]] Value NoFunction(const CallSite& call) {
+  return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function",
+                              call.name, {Value(call.name)}));
+}
+
+Value CallConstant(CallSite& call) {
+  if (!Find(call)) return NoFunction(call);
+  return call.procedure(Args(call.fixed_args.data(), call.arg_count));
+}
+
 class Evaluator {
  public:
-  explicit Evaluator(Expression& expression) : e_(expression) {}
+  explicit Evaluator(Expression& expression) : e_(expression), stack_(expression.stack_size) {}
 
   Value Run() {
-    if (!e_.valid) {
-      return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", e_.text,
-                                  {Value(e_.text), Value(e_.problem)}));
+    const std::vector<Instruction>& code = e_.code;
+    for (size_t next = 0; next < code.size();) {
+      const Instruction& instruction = code[next++];
+      switch (instruction.op) {
+        case Op::kConstant:
+          stack_.Push(e_.constants[instruction.a]);
+          break;
+        case Op::kVariable:
+          stack_.Push(NamedVariable(instruction.a));
+          break;
+        case Op::kCallee: {
+          CallSite& call = e_.calls[instruction.a];
+          if (!Find(call)) {
+            stack_.PushMade([&] { return NoFunction(call); });
+            next = instruction.b;
+          }
+          break;
+        }
+        case Op::kCall:
+          Call(e_.calls[instruction.a]);
+          break;
+        case Op::kCallConstant:
+          stack_.PushMade([&] { return CallConstant(e_.calls[instruction.a]); });
+          break;
+        case Op::kIndex:
+          stack_.Replace(2, [&] { return Index(stack_.Top(1), stack_.Top()); });
+          break;
+        case Op::kNegate:
+          stack_.Replace(1, [&] { return Negate(stack_.Top()); });
+          break;
+        case Op::kNot:
+          stack_.Replace(1, [&] { return Not(stack_.Top()); });
+          break;
+        case Op::kAndLeft:
+        case Op::kOrLeft:
+          if (Decided(instruction.op == Op::kAndLeft)) {
+            next = instruction.a;
+          } else {
+            stack_.Drop(1);
+          }
+          break;
+        case Op::kAndRight:
+        case Op::kOrRight:
+          RightSide(instruction.op == Op::kAndRight);
+          break;
+        default:
+          BinaryOperator(instruction);
+          break;
+      }
     }
-    return Eval(e_.root);
+    return stack_.Pop();
   }
 
  private:
-  Value Eval(uint32_t index) {
-    const Node& node = e_.nodes[index];
-    switch (node.op) {
-      case Op::kConstant:
-        return e_.constants[node.index];
-      case Op::kVariable:
-        return NamedVariable(node.index);
-      case Op::kCall:
-        return Call(e_.calls[node.index]);
-      case Op::kIndex:
-        return Index(node);
-      case Op::kNegate: {
-        const Value operand = Eval(node.left);
-        if (operand.is_number()) return -operand.number();
-        return RaiseError(
-            BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
-      }
-      case Op::kNot: {
-        const Value operand = Eval(node.left);
-        if (operand.is_logical()) return !operand.logical();
-        return RaiseError(
-            BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
-      }
-      case Op::kAnd:
-      case Op::kOr:
-        return Logic(node);
-      default: {
-        // Constants and existing variables are compared where they are:
-        // reading them runs no code, so nothing can change them meanwhile.
-        if (const Value* left = Peek(node.left)) {
-          if (const Value* right = Peek(node.right)) return Binary(node.op, *left, *right);
-        }
-        return Binary(node.op, Eval(node.left), Eval(node.right));
-      }
-    }
-  }
-
-  // The value of a constant, or of a variable that exists; else nullptr.
-  const Value* Peek(uint32_t index) {
-    const Node& node = e_.nodes[index];
-    if (node.op == Op::kConstant) return &e_.constants[node.index];
-    if (node.op != Op::kVariable) return nullptr;
-    Value*& variable = KeptVariable(node.index);
-    if (variable == nullptr) variable = FindVariable(e_.names[node.index]);
-    return variable;
-  }
-
   // The slot of the variable that name `name` found, good while no variable
   // is created or released.
   Value*& KeptVariable(uint32_t name) {
@@ -190,53 +174,85 @@ class Evaluator {
     return *variable;
   }
 
-  Value Call(CallSite& call) {
-    if (call.version != ProcedureTableVersion()) {
-      call.procedure = FindProcedure(call.name);
-      call.version = ProcedureTableVersion();
-    }
-    if (call.procedure == nullptr) {
-      return RaiseError(BaseError(kGenNoFunction, kSubUndefinedFunction, "Undefined function",
-                                  call.name, {Value(call.name)}));
-    }
-    if (call.constant_args) return call.procedure(Args(call.fixed_args));
-    constexpr size_t kInline = 8;
-    const size_t count = call.args.size();
-    if (count <= kInline) {
-      std::array<Value, kInline> args;
-      for (size_t i = 0; i < count; ++i) args[i] = Eval(call.args[i]);
-      return call.procedure(Args(args.data(), count));
-    }
-    std::vector<Value> args;
-    args.reserve(count);
-    for (uint32_t arg : call.args) args.push_back(Eval(arg));
-    return call.procedure(Args(args));
+  // The value of a constant, or of a variable that exists; else nullptr.
+  const Value* Peek(Source source, uint32_t index) {
+    if (source == Source::kConstant) return &e_.constants[index];
+    Value*& variable = KeptVariable(index);
+    if (variable == nullptr) variable = FindVariable(e_.names[index]);
+    return variable;
   }
 
-  Value Index(const Node& node) {
-    Value value = Eval(node.left);
-    for (uint32_t i = 0; i < node.count; ++i) {
-      const Value position = Eval(e_.lists[node.first + i]);
-      if (!position.is_number()) {
-        value = RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error",
-                                     "array access", {value, position}));
-        continue;
+  const Value& Load(Source source, uint32_t index) {
+    return source == Source::kConstant ? e_.constants[index] : NamedVariable(index);
+  }
+
+  // The arguments are on the stack, above them nothing. The procedure is
+  // looked up again when the table changed while they were evaluated.
+  void Call(CallSite& call) {
+    stack_.Replace(call.arg_count, [&] {
+      return Find(call) ? call.procedure(stack_.Arguments(call.arg_count)) : NoFunction(call);
+    });
+  }
+
+  static Value Index(const Value& value, const Value& position) {
+    if (!position.is_number()) {
+      return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
+                                  {value, position}));
+    }
+    return value.At(ToIndex(position.number()));
+  }
+
+  static Value Negate(const Value& operand) {
+    if (operand.is_number()) return -operand.number();
+    return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
+  }
+
+  static Value Not(const Value& operand) {
+    if (operand.is_logical()) return !operand.logical();
+    return RaiseError(
+        BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
+  }
+
+  // The left side of .AND. (`is_and`) or .OR. on top: true when it decides
+  // alone, with the result on top (the side itself, or the hook's answer to
+  // a side that is not logical).
+  bool Decided(bool is_and) {
+    const Value& left = stack_.Top();
+    if (left.is_logical()) return left.logical() != is_and;
+    stack_.Replace(1, [&] { return ArgumentError(is_and ? ".AND." : ".OR.", left, Value()); });
+    return true;
+  }
+
+  // The right side on top, after a left side that did not decide: so it
+  // was `is_and` itself.
+  void RightSide(bool is_and) {
+    const Value& right = stack_.Top();
+    if (right.is_logical()) return;
+    stack_.Replace(1,
+                   [&] { return ArgumentError(is_and ? ".AND." : ".OR.", Value(is_and), right); });
+  }
+
+  // Constants and existing variables are read where they are: reading them
+  // runs no code, so nothing can change them meanwhile.
+  void BinaryOperator(const Instruction& instruction) {
+    const Op op = instruction.op;
+    if (instruction.right != Source::kStack) {
+      if (instruction.left == Source::kStack) {
+        if (const Value* right = Peek(instruction.right, instruction.b)) {
+          stack_.Replace(1, [&] { return Binary(op, stack_.Top(), *right); });
+          return;
+        }
+      } else if (const Value* left = Peek(instruction.left, instruction.a)) {
+        if (const Value* right = Peek(instruction.right, instruction.b)) {
+          stack_.PushMade([&] { return Binary(op, *left, *right); });
+          return;
+        }
       }
-      const Value element = value.At(ToIndex(position.number()));
-      value = element;
+      // A variable that does not exist: reading it raises the error.
+      if (instruction.left != Source::kStack) stack_.Push(Load(instruction.left, instruction.a));
+      stack_.Push(Load(instruction.right, instruction.b));
     }
-    return value;
-  }
-
-  Value Logic(const Node& node) {
-    const bool is_and = node.op == Op::kAnd;
-    const char* operation = is_and ? ".AND." : ".OR.";
-    const Value left = Eval(node.left);
-    if (!left.is_logical()) return ArgumentError(operation, left, Value());
-    if (left.logical() != is_and) return left;  // decided without the right side
-    const Value right = Eval(node.right);
-    if (!right.is_logical()) return ArgumentError(operation, left, right);
-    return right;
+    stack_.Replace(2, [&] { return Binary(op, stack_.Top(1), stack_.Top()); });
   }
 
   static Value Binary(Op op, const Value& a, const Value& b) {
@@ -315,35 +331,53 @@ class Evaluator {
   }
 
   Expression& e_;
+  ValueStack stack_;
 };
+
+// Kept out of Evaluate, so that the common call pays for none of them.
+[[gnu::noinline]] Value NestedTooDeeply(const Expression& expression) {
+  return RaiseError(BaseError(kGenLimit, kSubNestedTooDeeply, "Evaluation nested too deeply",
+                              expression.text, {Value(expression.text)}));
+}
+
+[[gnu::noinline]] Value Run(Expression& expression) {
+  if (!expression.valid) {
+    return RaiseError(BaseError(kGenSyntax, kSubSyntax, "Syntax error", expression.text,
+                                {Value(expression.text), Value(expression.problem)}));
+  }
+  return Evaluator(expression).Run();
+}
+
+// A text not found among the recent ones: from the map, or parsed now.
+[[gnu::noinline]] Value EvaluateUnseen(std::string_view text) {
+  return Evaluate(*CachedExpression(text, /*may_clear=*/evaluating == 0));
+}
 
 }  // namespace
 
 Value Evaluate(std::string_view text) {
-  Expression* expression = Lookup(text);
-  return Evaluate(*expression);
+  if (Expression* recent = RecentExpression(text)) return Evaluate(*recent);
+  return EvaluateUnseen(text);
 }
 
 std::shared_ptr<Expression> Compile(std::string_view text) {
-  Lookup(text);
-  return Expressions().by_text.find(text)->second;
+  return CachedExpression(text, /*may_clear=*/evaluating == 0);
 }
 
 Value Evaluate(Expression& expression) {
-  if (evaluating >= kMaxEvaluationNesting) {
-    return RaiseError(BaseError(kGenLimit, kSubNestedTooDeeply, "Evaluation nested too deeply",
-                                expression.text, {Value(expression.text)}));
-  }
+  if (evaluating >= kMaxEvaluationNesting) return NestedTooDeeply(expression);
   Running running;
-  return Evaluator(expression).Run();
+  // A call with constant arguments, the most common text, needs no stack.
+  if (expression.code.size() == 1 && expression.code[0].op == Op::kCallConstant) {
+    return CallConstant(expression.calls[expression.code[0].a]);
+  }
+  return Run(expression);
 }
 
-uint64_t ParseCount() { return Expressions().parses; }
+uint64_t ParseCount() { return CachedExpressionParses(); }
 
 void ClearExpressionCache() {
-  if (evaluating != 0) return;
-  Expressions().by_text.clear();
-  Expressions().text_bytes = 0;
+  if (evaluating == 0) ClearCachedExpressions();
 }
 
 }  // namespace rt

@@ -18,6 +18,12 @@
 //     that reaches itself again): the limit error (BASE/1450), before the
 //     stack runs out; the innermost evaluation yields the hook's answer.
 //
+// Operands and arguments are evaluated left to right; a call's procedure is
+// looked up before its arguments, so an unknown procedure is reported before
+// anything it was to be given is evaluated. An evaluation takes the same
+// native stack however long its text is; only evaluations nested through
+// procedures add to it, and their depth is bounded as above.
+//
 // "=" compares texts by prefix equality (the left begins with the right);
 // "==" exactly; "!=", "<>" and "#" negate "=". Texts order by their bytes,
 // a text that begins with the right one counting as equal to it.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "runtime/call_levels.h"
 #include "runtime/compare.h"
+#include "runtime/parser.h"
 #include "runtime/procedures.h"
 #include "runtime/testing/test_hook.h"
 #include "runtime/variables.h"
@@ -22,6 +26,12 @@ Value Join(Args args) {
 }
 // Evaluates its argument text again from inside an evaluation.
 Value Nested(Args args) { return Evaluate(args[0].text()); }
+// Notes its argument in `trace`, to show the order of evaluation.
+std::string trace;
+Value Note(Args args) {
+  trace += args[0].text();
+  return args[0];
+}
 
 class EvaluatorTest : public testing::Test {
  protected:
@@ -30,6 +40,7 @@ class EvaluatorTest : public testing::Test {
     RegisterProcedure("Count", Count);
     RegisterProcedure("JOIN", Join);
     RegisterProcedure("NESTED", Nested);
+    RegisterProcedure("NOTE", Note);
     CreatePublic("NAME", "SMITH");
     CreatePublic("AGE", 42);
     CreatePublic("LIST", Value::ArrayOf({10, Value::ArrayOf({"a", "b"}), "x"}));
@@ -195,6 +206,141 @@ TEST_F(EvaluatorTest, ACallTextThatReachesItselfEndsInTheLimitErrorNotAStackOver
   ASSERT_EQ(hook.errors().size(), 1u);
   EXPECT_EQ(hook.errors()[0].gen_code, kGenLimit);
   EXPECT_EQ(hook.errors()[0].operation.text(), "SELF()");
+}
+
+// `term op term op ...` with `terms` terms.
+std::string Chain(std::string_view term, std::string_view op, int terms) {
+  std::string text(term);
+  for (int i = 1; i < terms; ++i) (((text += ' ') += op) += ' ') += term;
+  return text;
+}
+
+std::string Repeated(std::string_view part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+constexpr int kLongChain = 20000;
+
+TEST_F(EvaluatorTest, ChainsOfAnyLengthEvaluateWithoutExhaustingTheStack) {
+  // An array holding itself, so that any number of subscripts finds it.
+  const Value ring = Value::NewArray(1);
+  ring.Set(1, ring);
+  CreatePublic("RING", ring);
+  const struct {
+    std::string text;
+    Value result;
+  } cases[] = {
+      {Chain("1", "+", kLongChain), kLongChain},
+      {Chain("AGE", "-", kLongChain), 42 * (2 - kLongChain)},
+      {Chain("1", "*", kLongChain), 1},
+      {Chain("1", "/", kLongChain), 1},
+      {Chain("7", "%", kLongChain), 0},
+      {Chain("1", "**", kLongChain), 1},
+      {Chain("'a'", "+", kLongChain), std::string(kLongChain, 'a')},
+      {Chain(".T.", ".AND.", kLongChain), true},
+      {Chain(".F.", ".OR.", kLongChain), false},
+      {Chain(".T.", "=", kLongChain), true},
+      {Chain(".T.", "==", kLongChain), true},
+      {Chain(".F.", "!=", kLongChain), false},
+      {Chain(".T.", "<", kLongChain), false},
+      {Chain(".T.", "<=", kLongChain), true},
+      {Chain(".T.", ">", kLongChain), false},
+      {Chain(".T.", ">=", kLongChain), true},
+      {"F(" + Chain("1", "+", kLongChain) + ") + 1", kLongChain + 1},
+      {"RING" + Repeated("[1]", kLongChain) + " == RING", true},
+      {"RING[1" + Repeated(", 1", kLongChain) + "] == RING", true},
+  };
+  RecordingHook hook;
+  for (const auto& c : cases) {
+    const Value result = Evaluate(c.text);
+    ASSERT_EQ(result.type(), c.result.type()) << c.text.substr(0, 20);
+    EXPECT_TRUE(ValuesEqual(result, c.result, Equality::kExact)) << c.text.substr(0, 20);
+  }
+  EXPECT_TRUE(hook.errors().empty());
+  // Every link of a failing chain raises its error and goes on with the answer.
+  hook.set_answer(true);
+  EXPECT_TRUE(Evaluate(Chain("'a'", "$", kLongChain)).logical());
+  EXPECT_EQ(hook.errors().size(), size_t{kLongChain - 2});
+  ring.Set(1, Value());
+}
+
+TEST_F(EvaluatorTest, NestingOfAnyDepthIsASyntaxError) {
+  const std::string texts[] = {
+      Repeated("(", kLongChain) + "1" + Repeated(")", kLongChain),
+      Repeated("-", kLongChain) + "1",
+      Repeated(".NOT. ", kLongChain) + ".T.",
+      Repeated("F(", kLongChain) + "1" + Repeated(")", kLongChain),
+      Repeated("LIST[", kLongChain) + "1" + Repeated("]", kLongChain),
+  };
+  RecordingHook hook(Value("answer"));
+  for (const std::string& text : texts) {
+    hook.clear();
+    EXPECT_EQ(Evaluate(text).text(), "answer") << text.substr(0, 20);
+    ASSERT_EQ(hook.errors().size(), 1u);
+    EXPECT_EQ(hook.errors()[0].gen_code, kGenSyntax);
+    EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubSyntax);
+  }
+}
+
+// The deepest text the parser takes, evaluated at every level of the
+// deepest nesting of evaluations: what a 1 MB stack must hold.
+TEST_F(EvaluatorTest, TheDeepestTextsAtTheDeepestNestingFitTheStack) {
+  std::string deepest;
+  for (int depth = 1;; ++depth) {
+    std::string text = Repeated("-(", depth) + "NESTED(TEXT)" + Repeated(")", depth);
+    if (!Compile(text)->valid) break;
+    deepest = std::move(text);
+  }
+  CreatePublic("TEXT", deepest);
+  RecordingHook hook(Value(1));
+  EXPECT_EQ(std::fabs(Evaluate(deepest).number()), 1);
+  ASSERT_EQ(hook.errors().size(), 1u);
+  EXPECT_EQ(hook.errors()[0].gen_code, kGenLimit);
+}
+
+TEST_F(EvaluatorTest, OperandsAndArgumentsAreEvaluatedLeftToRight) {
+  RecordingHook hook;
+  trace.clear();
+  EXPECT_EQ(Evaluate("NOTE('a') + NOTE('b') + JOIN(NOTE('c'), NOTE('d'))").text(), "abcd");
+  EXPECT_EQ(trace, "abcd");
+  Evaluate("MISSING1 + MISSING2");
+  ASSERT_GE(hook.errors().size(), 2u);
+  EXPECT_EQ(hook.errors()[0].operation.text(), "MISSING1");
+  EXPECT_EQ(hook.errors()[1].operation.text(), "MISSING2");
+  // An unknown procedure is reported before its arguments are evaluated.
+  hook.clear();
+  Evaluate("MISSING(NOTE('e'), 1 / 0)");
+  ASSERT_EQ(hook.errors().size(), 1u);
+  EXPECT_EQ(hook.errors()[0].gen_code, kGenNoFunction);
+  EXPECT_EQ(trace, "abcd");
+}
+
+// The procedure table emptied while a call's arguments run, and the same
+// text evaluated again meanwhile, which looks the procedure up anew.
+TEST_F(EvaluatorTest, AProcedureGoneWhileItsArgumentsRunIsReportedNotCalled) {
+  RegisterProcedure("OUTER", First);
+  RegisterProcedure("CLEARER", [](Args) {
+    ClearProcedures();
+    return Evaluate("OUTER(CLEARER())");
+  });
+  RecordingHook hook(Value("gone"));
+  EXPECT_EQ(Evaluate("OUTER(CLEARER())").text(), "gone");
+  ASSERT_EQ(hook.errors().size(), 2u);
+  EXPECT_EQ(hook.errors()[1].gen_code, kGenNoFunction);
+  EXPECT_EQ(hook.errors()[1].operation.text(), "OUTER");
+}
+
+TEST_F(EvaluatorTest, ATextFromAClearedCacheIsParsedAgain) {
+  EXPECT_EQ(Evaluate("F(1)").number(), 1);
+  for (size_t i = 0; i <= kMaxCachedExpressions; ++i) Evaluate("F(" + std::to_string(i) + ")");
+  const uint64_t before = ParseCount();
+  EXPECT_EQ(Evaluate("F(1)").number(), 1);
+  EXPECT_EQ(ParseCount() - before, 1u);
+  ClearExpressionCache();
+  EXPECT_EQ(Evaluate("F(1)").number(), 1);
+  EXPECT_EQ(ParseCount() - before, 2u);
 }
 
 TEST_F(EvaluatorTest, ShortCircuitSkipsTheRightSide) {

@@ -1,6 +1,11 @@
 // The parsed form of a call text or condition, as the parser builds it and
-// the evaluator runs it: a flat list of nodes that refer to each other by
-// index, with constants, names and call sites kept beside them.
+// the evaluator runs it: a program for a stack machine, with constants,
+// names and call sites kept beside it.
+//
+// Each instruction takes its operands from the top of the stack and leaves
+// its result there. The instructions stand in the order in which the text's
+// parts are evaluated, left to right, so evaluation is one loop over them:
+// however long the text, it needs no recursion and no more native stack.
 #ifndef ORBENTA_RUNTIME_EXPRESSION_H_
 #define ORBENTA_RUNTIME_EXPRESSION_H_
 
@@ -13,16 +18,24 @@
 
 namespace rt {
 
+// ORDER: the binary operators from kAdd to kContains stay together, last.
 enum class Op : unsigned char {
-  kConstant,  // constants[index]
-  kVariable,  // names[index]
-  kCall,      // calls[index]
-  kIndex,     // left[ list... ]: list holds one node per index
-  kNegate,    // -left
-  kNot,       // .NOT. left
-  kAnd,       // left .AND. right, right only when left is true
-  kOr,        // left .OR. right, right only when left is false
-  kAdd,
+  kConstant,      // push constants[a]
+  kVariable,      // push the variable names[a]
+  kCallee,        // find calls[a]'s procedure; when there is none, push the
+                  // hook's answer to the error and go on at b
+  kCall,          // calls[a] with the top calls[a].arg_count values, which
+                  // its result replaces
+  kCallConstant,  // push the result of calls[a] with its fixed_args
+  kIndex,         // pop a position; the element at it replaces the array
+  kNegate,        // -top
+  kNot,           // .NOT. top
+  kAndLeft,       // top .AND. ...: when the left side alone decides, go on
+                  // at a with it; else pop it and evaluate the right side
+  kOrLeft,        // top .OR. ...: the same
+  kAndRight,      // the right side on top is the result when it is logical
+  kOrRight,
+  kAdd,  // binary: pop the right operand; the result replaces the left one
   kSubtract,
   kMultiply,
   kDivide,
@@ -38,19 +51,28 @@ enum class Op : unsigned char {
   kContains,  // left $ right: the left text occurs in the right text
 };
 
-struct Node {
+// Where a binary operator finds its operands.
+enum class Source : unsigned char {
+  kStack,     // both on the stack
+  kConstant,  // constants[a] (left) or constants[b] (right)
+  kVariable,  // the variable names[a] (left) or names[b] (right)
+};
+
+struct Instruction {
   Op op = Op::kConstant;
-  uint32_t left = 0;   // node index of the (first) operand
-  uint32_t right = 0;  // node index of the second operand
-  uint32_t index = 0;  // constant, name or call index, per op
-  uint32_t first = 0;  // kIndex: first entry in Expression::lists
-  uint32_t count = 0;  // kIndex: number of entries
+  // Binary operators whose operands are both constants or variables name
+  // them in a and b instead of taking them from the stack: a variable that
+  // exists is read where it is, without a copy.
+  Source left = Source::kStack;
+  Source right = Source::kStack;
+  uint32_t a = 0;
+  uint32_t b = 0;
 };
 
 // One procedure call, with its lookup cached until the table changes.
 struct CallSite {
   std::string name;
-  std::vector<uint32_t> args;       // node index of each argument
+  uint32_t arg_count = 0;
   bool constant_args = false;       // every argument is a constant...
   std::vector<Value> fixed_args;    // ...and these are their values
   Procedure procedure = nullptr;    // cached lookup
@@ -61,9 +83,8 @@ struct Expression {
   std::string text;
   bool valid = false;
   std::string problem;  // why the text is not valid
-  uint32_t root = 0;
-  std::vector<Node> nodes;
-  std::vector<uint32_t> lists;
+  std::vector<Instruction> code;
+  uint32_t stack_size = 0;  // the most values the stack holds while it runs
   std::vector<Value> constants;
   std::vector<std::string> names;
   std::vector<CallSite> calls;

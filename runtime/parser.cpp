@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "runtime/compare.h"
 #include "runtime/lexer.h"
 
 namespace rt {
@@ -14,10 +13,13 @@ class Parser {
   explicit Parser(Expression* out) : out_(out), lexer_(out->text) {}
 
   void Run() {
-    const uint32_t root = ParseExpression();
-    if (failed_) return;
-    if (lexer_.token() != Token::kEnd) return Fail("unexpected text");
-    out_->root = root;
+    ParseExpression();
+    if (!failed_ && lexer_.token() != Token::kEnd) Fail("unexpected text");
+    if (failed_) {
+      out_->code.clear();
+      out_->stack_size = 0;
+      return;
+    }
     out_->valid = true;
   }
 
@@ -26,9 +28,9 @@ class Parser {
   class Nesting {
    public:
     explicit Nesting(Parser* parser) : parser_(parser) {
-      if (++parser_->depth_ > kMaxParseNesting) parser_->Fail("nested too deeply");
+      if (++parser_->nesting_ > kMaxParseNesting) parser_->Fail("nested too deeply");
     }
-    ~Nesting() { --parser_->depth_; }
+    ~Nesting() { --parser_->nesting_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
 
@@ -42,25 +44,65 @@ class Parser {
     out_->problem = std::move(what) + " at offset " + std::to_string(lexer_.offset());
   }
 
-  uint32_t Add(Node node) {
-    out_->nodes.push_back(node);
-    return static_cast<uint32_t>(out_->nodes.size() - 1);
+  // Where the next instruction goes.
+  uint32_t Here() const { return static_cast<uint32_t>(out_->code.size()); }
+
+  // Appends an instruction that takes `pops` values from the stack and then
+  // pushes `pushes`, keeping count of the most values the stack holds.
+  uint32_t Emit(Instruction instruction, uint32_t pops, uint32_t pushes) {
+    out_->code.push_back(instruction);
+    stack_depth_ -= pops;
+    stack_depth_ += pushes;
+    if (stack_depth_ > out_->stack_size) out_->stack_size = stack_depth_;
+    return Here() - 1;
   }
 
-  uint32_t Binary(Op op, uint32_t left, uint32_t right) {
-    Node node;
-    node.op = op;
-    node.left = left;
-    node.right = right;
-    return Add(node);
+  uint32_t Emit(Op op, uint32_t a, uint32_t pops, uint32_t pushes) {
+    Instruction instruction;
+    instruction.op = op;
+    instruction.a = a;
+    return Emit(instruction, pops, pushes);
   }
 
-  uint32_t Constant(Value value) {
+  void Constant(Value value) {
     out_->constants.push_back(std::move(value));
-    Node node;
-    node.op = Op::kConstant;
-    node.index = static_cast<uint32_t>(out_->constants.size() - 1);
-    return Add(node);
+    Emit(Op::kConstant, static_cast<uint32_t>(out_->constants.size() - 1), 0, 1);
+  }
+
+  // A constant or a variable: its operand source, or kStack for any other
+  // code.
+  static Source SourceOf(const Instruction& instruction) {
+    if (instruction.op == Op::kConstant) return Source::kConstant;
+    if (instruction.op == Op::kVariable) return Source::kVariable;
+    return Source::kStack;
+  }
+
+  // The operator after the code of its left operand (from `left`) and of its
+  // right operand (from `right`). A right operand that is a lone constant or
+  // variable is named by the operator instead, and read in place once the
+  // left one has been evaluated; so is a left one of that kind beside it.
+  void Binary(Op op, uint32_t left, uint32_t right) {
+    Instruction instruction;
+    instruction.op = op;
+    if (Here() == right + 1 && SourceOf(out_->code[right]) != Source::kStack) {
+      instruction.right = SourceOf(out_->code[right]);
+      instruction.b = out_->code[right].a;
+      uint32_t first = right;  // the code the operator replaces
+      uint32_t pops = 1;
+      if (right == left + 1 && SourceOf(out_->code[left]) != Source::kStack) {
+        instruction.left = SourceOf(out_->code[left]);
+        instruction.a = out_->code[left].a;
+        first = left;
+        pops = 0;
+      }
+      // The operands' pushes go; the count of the most stays, as the
+      // operator pushes them itself when a variable is missing.
+      stack_depth_ -= Here() - first;
+      out_->code.resize(first);
+      Emit(instruction, pops, 1);
+      return;
+    }
+    Emit(instruction, 2, 1);
   }
 
   bool Accept(Token token) {
@@ -73,132 +115,119 @@ class Parser {
     if (!Accept(token)) Fail(std::string("expected ") + what);
   }
 
-  uint32_t ParseExpression() {
-    Nesting nesting(this);
-    if (failed_) return 0;
-    uint32_t left = ParseAnd();
-    while (!failed_ && Accept(Token::kOr)) left = Binary(Op::kOr, left, ParseAnd());
-    return left;
-  }
-
-  uint32_t ParseAnd() {
-    uint32_t left = ParseNot();
-    while (!failed_ && Accept(Token::kAnd)) left = Binary(Op::kAnd, left, ParseNot());
-    return left;
-  }
-
-  uint32_t ParseNot() {
-    Nesting nesting(this);
-    if (failed_) return 0;
-    if (Accept(Token::kNot)) return Binary(Op::kNot, ParseNot(), 0);
-    return ParseCompare();
-  }
-
-  static bool CompareOp(Token token, Op* op) {
-    switch (token) {
-      case Token::kEqual:
-        *op = Op::kEqual;
-        return true;
-      case Token::kExactEqual:
-        *op = Op::kExactEqual;
-        return true;
-      case Token::kNotEqual:
-        *op = Op::kNotEqual;
-        return true;
-      case Token::kLess:
-        *op = Op::kLess;
-        return true;
-      case Token::kLessEqual:
-        *op = Op::kLessEqual;
-        return true;
-      case Token::kGreater:
-        *op = Op::kGreater;
-        return true;
-      case Token::kGreaterEqual:
-        *op = Op::kGreaterEqual;
-        return true;
-      case Token::kContains:
-        *op = Op::kContains;
-        return true;
-      default:
-        return false;
+  // `left .OR. right`, `left .AND. right`: the right side runs only when
+  // the left one leaves the answer open.
+  template <void (Parser::*side)()>
+  void Logic(Token token, Op left_op, Op right_op) {
+    (this->*side)();
+    while (!failed_ && Accept(token)) {
+      const uint32_t decided = Emit(left_op, 0, 1, 0);
+      (this->*side)();
+      Emit(right_op, 0, 0, 0);
+      out_->code[decided].a = Here();
     }
   }
 
-  uint32_t ParseCompare() {
-    uint32_t left = ParseSum();
+  void ParseExpression() {
+    Nesting nesting(this);
+    if (failed_) return;
+    Logic<&Parser::ParseAnd>(Token::kOr, Op::kOrLeft, Op::kOrRight);
+  }
+
+  void ParseAnd() { Logic<&Parser::ParseNot>(Token::kAnd, Op::kAndLeft, Op::kAndRight); }
+
+  void ParseNot() {
+    Nesting nesting(this);
+    if (failed_) return;
+    if (!Accept(Token::kNot)) return ParseCompare();
+    ParseNot();
+    Emit(Op::kNot, 0, 1, 1);
+  }
+
+  // Accepts the token when it spells one of `ops`, giving its operator.
+  struct Spelling {
+    Token token;
     Op op;
-    while (!failed_ && CompareOp(lexer_.token(), &op)) {
-      lexer_.Next();
-      left = Binary(op, left, ParseSum());
-    }
-    return left;
-  }
-
-  uint32_t ParseSum() {
-    uint32_t left = ParseProduct();
-    while (!failed_) {
-      if (Accept(Token::kPlus)) {
-        left = Binary(Op::kAdd, left, ParseProduct());
-      } else if (Accept(Token::kMinus)) {
-        left = Binary(Op::kSubtract, left, ParseProduct());
-      } else {
-        break;
+  };
+  template <size_t n>
+  bool Operator(const Spelling (&ops)[n], Op* op) {
+    for (const Spelling& spelling : ops) {
+      if (Accept(spelling.token)) {
+        *op = spelling.op;
+        return true;
       }
     }
-    return left;
+    return false;
   }
 
-  uint32_t ParseProduct() {
-    uint32_t left = ParsePower();
-    while (!failed_) {
-      if (Accept(Token::kStar)) {
-        left = Binary(Op::kMultiply, left, ParsePower());
-      } else if (Accept(Token::kSlash)) {
-        left = Binary(Op::kDivide, left, ParsePower());
-      } else if (Accept(Token::kPercent)) {
-        left = Binary(Op::kModulus, left, ParsePower());
-      } else {
-        break;
-      }
+  // `operand { op operand }`, left-associative: a chain of any length is
+  // parsed in this one loop.
+  template <void (Parser::*operand)(), size_t n>
+  void Chain(const Spelling (&ops)[n]) {
+    const uint32_t left = Here();
+    (this->*operand)();
+    Op op;
+    while (!failed_ && Operator(ops, &op)) {
+      const uint32_t right = Here();
+      (this->*operand)();
+      Binary(op, left, right);
     }
-    return left;
   }
 
-  uint32_t ParsePower() {
-    uint32_t left = ParseUnary();
-    while (!failed_ && Accept(Token::kPower)) left = Binary(Op::kPower, left, ParseUnary());
-    return left;
+  void ParseCompare() {
+    static constexpr Spelling kOps[] = {
+        {Token::kEqual, Op::kEqual},
+        {Token::kExactEqual, Op::kExactEqual},
+        {Token::kNotEqual, Op::kNotEqual},
+        {Token::kLess, Op::kLess},
+        {Token::kLessEqual, Op::kLessEqual},
+        {Token::kGreater, Op::kGreater},
+        {Token::kGreaterEqual, Op::kGreaterEqual},
+        {Token::kContains, Op::kContains},
+    };
+    Chain<&Parser::ParseSum>(kOps);
   }
 
-  uint32_t ParseUnary() {
+  void ParseSum() {
+    static constexpr Spelling kOps[] = {{Token::kPlus, Op::kAdd}, {Token::kMinus, Op::kSubtract}};
+    Chain<&Parser::ParseProduct>(kOps);
+  }
+
+  void ParseProduct() {
+    static constexpr Spelling kOps[] = {{Token::kStar, Op::kMultiply},
+                                        {Token::kSlash, Op::kDivide},
+                                        {Token::kPercent, Op::kModulus}};
+    Chain<&Parser::ParsePower>(kOps);
+  }
+
+  void ParsePower() {
+    static constexpr Spelling kOps[] = {{Token::kPower, Op::kPower}};
+    Chain<&Parser::ParseUnary>(kOps);
+  }
+
+  void ParseUnary() {
     Nesting nesting(this);
-    if (failed_) return 0;
-    if (Accept(Token::kMinus)) return Binary(Op::kNegate, ParseUnary(), 0);
+    if (failed_) return;
     if (Accept(Token::kPlus)) return ParseUnary();
-    return ParsePostfix();
+    if (!Accept(Token::kMinus)) return ParsePostfix();
+    ParseUnary();
+    Emit(Op::kNegate, 0, 1, 1);
   }
 
-  uint32_t ParsePostfix() {
-    uint32_t value = ParsePrimary();
+  // Each position indexes the value so far as soon as it is evaluated, so
+  // `a[i, j]` is `a[i][j]`.
+  void ParsePostfix() {
+    ParsePrimary();
     while (!failed_ && Accept(Token::kLeftBracket)) {
-      std::vector<uint32_t> indexes;
       do {
-        indexes.push_back(ParseExpression());
+        ParseExpression();
+        Emit(Op::kIndex, 0, 2, 1);
       } while (!failed_ && Accept(Token::kComma));
       Expect(Token::kRightBracket, "\"]\"");
-      Node node;
-      node.op = Op::kIndex;
-      node.left = value;
-      node.first = static_cast<uint32_t>(out_->lists.size());
-      node.count = static_cast<uint32_t>(indexes.size());
-      out_->lists.insert(out_->lists.end(), indexes.begin(), indexes.end());
-      value = Add(node);
     }
-    return value;
   }
 
-  uint32_t ParsePrimary() {
+  void ParsePrimary() {
     switch (lexer_.token()) {
       case Token::kNumber: {
         const double number = lexer_.number();
@@ -224,66 +253,71 @@ class Parser {
         lexer_.Next();
         if (Accept(Token::kLeftParen)) return ParseCall(std::move(name));
         out_->names.push_back(std::move(name));
-        Node node;
-        node.op = Op::kVariable;
-        node.index = static_cast<uint32_t>(out_->names.size() - 1);
-        return Add(node);
+        Emit(Op::kVariable, static_cast<uint32_t>(out_->names.size() - 1), 0, 1);
+        return;
       }
       case Token::kLeftParen: {
         lexer_.Next();
-        const uint32_t inner = ParseExpression();
+        ParseExpression();
         Expect(Token::kRightParen, "\")\"");
-        return inner;
+        return;
       }
       case Token::kEnd:
-        Fail("unexpected end");
-        return 0;
+        return Fail("unexpected end");
       default:
-        Fail("unexpected \"" + std::string(lexer_.spelling()) + "\"");
-        return 0;
+        return Fail("unexpected \"" + std::string(lexer_.spelling()) + "\"");
     }
   }
 
-  // After "name(": the arguments and the closing parenthesis.
-  uint32_t ParseCall(std::string name) {
-    CallSite call;
-    call.name = std::move(name);
+  // After "name(": the arguments and the closing parenthesis. The procedure
+  // is looked up before the arguments are evaluated; a call whose arguments
+  // are all constants gets them as one ready list, so that calling it copies
+  // nothing.
+  void ParseCall(std::string name) {
+    // The site is placed first: the arguments may hold calls of their own.
+    const uint32_t site = static_cast<uint32_t>(out_->calls.size());
+    out_->calls.emplace_back().name = std::move(name);
+    // When the procedure is missing, kCallee pushes the hook's answer in
+    // place of the arguments, at least one of which pushes a value.
+    const uint32_t callee = Emit(Op::kCallee, site, 0, 0);
+    uint32_t arg_count = 0;
     if (!Accept(Token::kRightParen)) {
       do {
         const Token token = lexer_.token();
-        call.args.push_back(token == Token::kComma || token == Token::kRightParen
-                                ? Constant(Value())
-                                : ParseExpression());
+        if (token == Token::kComma || token == Token::kRightParen) {
+          Constant(Value());
+        } else {
+          ParseExpression();
+        }
+        ++arg_count;
       } while (!failed_ && Accept(Token::kComma));
       Expect(Token::kRightParen, "\")\"");
     }
-    Node node;
-    node.op = Op::kCall;
-    node.index = static_cast<uint32_t>(out_->calls.size());
-    out_->calls.push_back(std::move(call));
-    return Add(node);
+    CallSite& call = out_->calls[site];
+    call.arg_count = arg_count;
+    call.constant_args = Here() - (callee + 1) == call.arg_count;
+    for (uint32_t i = callee + 1; call.constant_args && i < Here(); ++i) {
+      call.constant_args = out_->code[i].op == Op::kConstant;
+    }
+    if (call.constant_args) {
+      for (uint32_t i = callee + 1; i < Here(); ++i) {
+        call.fixed_args.push_back(out_->constants[out_->code[i].a]);
+      }
+      out_->code.resize(callee);
+      stack_depth_ -= call.arg_count;
+      Emit(Op::kCallConstant, site, 0, 1);
+    } else {
+      Emit(Op::kCall, site, call.arg_count, 1);
+      out_->code[callee].b = Here();
+    }
   }
 
   Expression* out_;
   Lexer lexer_;
   bool failed_ = false;
-  int depth_ = 0;
+  int nesting_ = 0;
+  uint32_t stack_depth_ = 0;
 };
-
-// A call whose arguments are all constants gets them as one ready list, so
-// evaluating it copies nothing.
-void FixConstantArguments(Expression* expression) {
-  for (CallSite& call : expression->calls) {
-    call.constant_args = true;
-    for (uint32_t arg : call.args) {
-      if (expression->nodes[arg].op != Op::kConstant) call.constant_args = false;
-    }
-    if (!call.constant_args) continue;
-    for (uint32_t arg : call.args) {
-      call.fixed_args.push_back(expression->constants[expression->nodes[arg].index]);
-    }
-  }
-}
 
 }  // namespace
 
@@ -291,7 +325,6 @@ Expression Parse(std::string_view text) {
   Expression expression;
   expression.text = text;
   Parser(&expression).Run();
-  if (expression.valid) FixConstantArguments(&expression);
   return expression;
 }
 

@@ -15,7 +15,9 @@
 //   args       := [ expression ] { "," [ expression ] }   (a left-out argument is passed empty)
 //
 // The whole text must be one expression. Nesting deeper than
-// kMaxParseNesting is refused, so a hostile text cannot exhaust the stack.
+// kMaxParseNesting is refused, so a hostile text cannot exhaust the stack;
+// chains of operators and of subscripts are parsed in loops and may be of
+// any length.
 #ifndef ORBENTA_RUNTIME_PARSER_H_
 #define ORBENTA_RUNTIME_PARSER_H_
 

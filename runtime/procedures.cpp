@@ -4,12 +4,16 @@
 #include "runtime/name_map.h"
 
 namespace rt {
+
+namespace internal {
+uint64_t procedure_table_version = 0;
+}  // namespace internal
+
 namespace {
 
 struct Table {
   NameMap<Procedure> by_name;
   std::vector<std::string> names;
-  uint64_t version = 0;
 };
 
 Table& Procedures() {
@@ -23,7 +27,7 @@ bool RegisterProcedure(std::string_view name, Procedure procedure) {
   Table& table = Procedures();
   if (!table.by_name.try_emplace(std::string(name), procedure).second) return false;
   table.names.emplace_back(name);
-  ++table.version;
+  ++internal::procedure_table_version;
   return true;
 }
 
@@ -41,13 +45,11 @@ Value CallProcedure(std::string_view name, Args args) {
 
 const std::vector<std::string>& ProcedureNames() { return Procedures().names; }
 
-uint64_t ProcedureTableVersion() { return Procedures().version; }
-
 void ClearProcedures() {
   Table& table = Procedures();
   table.by_name.clear();
   table.names.clear();
-  ++table.version;
+  ++internal::procedure_table_version;
 }
 
 }  // namespace rt

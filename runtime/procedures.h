@@ -36,10 +36,18 @@ const std::vector<std::string>& ProcedureNames();
 
 // Changes with every registration, so that a cached lookup knows when to
 // look again.
-uint64_t ProcedureTableVersion();
+inline uint64_t ProcedureTableVersion();
 
 // Empties the table. For a fresh start (tests).
 void ClearProcedures();
+
+namespace internal {
+// The count behind ProcedureTableVersion(), read inline: every call site
+// tests it at every call.
+extern uint64_t procedure_table_version;
+}  // namespace internal
+
+inline uint64_t ProcedureTableVersion() { return internal::procedure_table_version; }
 
 }  // namespace rt
 
