@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -69,20 +70,27 @@ Status TooLarge(const std::string& path) {
                            "REGISTRY_FILE to another file");
 }
 
-// Reads at most one byte past the size limit, so that a file that grows
-// while it is read costs no more memory than the limit.
-Status ReadWhole(int fd, const std::string& path, std::string* text) {
-  char buffer[65536];
+// Reads the rest of the file into *text, at most one byte past the size
+// limit, so that a file that grows while it is read costs no more memory
+// than the limit. `expected` is the size the file had.
+Status ReadWhole(int fd, const std::string& path, std::size_t expected, std::string* text) {
+  std::size_t done = 0;
+  text->resize(expected + 1);
   for (;;) {
-    ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count == 0) return Status::Ok();
+    if (done == text->size()) {
+      if (done > kMaxRegStoreSize) return TooLarge(path);
+      text->resize(std::min<std::size_t>(done * 2, kMaxRegStoreSize + 1));
+    }
+    ssize_t count = read(fd, text->data() + done, text->size() - done);
+    if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
       return ErrnoStatus("reading the registry store " + path, errno);
     }
-    text->append(buffer, static_cast<std::size_t>(count));
-    if (text->size() > kMaxRegStoreSize) return TooLarge(path);
+    done += static_cast<std::size_t>(count);
   }
+  text->resize(done);
+  return Status::Ok();
 }
 
 const char* KindOf(mode_t mode) {
@@ -268,8 +276,7 @@ Status RegFileStore::ReadStore(FileIdentity* identity, std::string* text) {
   } else if (static_cast<uint64_t>(info.st_size) > kMaxRegStoreSize) {
     status = TooLarge(path_);
   } else {
-    text->reserve(static_cast<std::size_t>(info.st_size));
-    status = ReadWhole(fd, path_, text);
+    status = ReadWhole(fd, path_, static_cast<std::size_t>(info.st_size), text);
   }
   close(fd);
   if (status.ok() || status.os_code() == kOsRegistryCorrupt) *identity = IdentityOf(info);

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/reg_file_format.h"
 #include "platform/testing/scratch_folder.h"
 
 namespace platform {
@@ -460,6 +461,42 @@ TEST_F(RegFileStoreTest, ReadsARegistryEditorExport) {
   EXPECT_EQ(Read(store, reader, "multi"), "a\0b\0\0"s);
   EXPECT_EQ(Read(store, reader, "caf\xE9"), "\xE9t\xE9\0"s);
   EXPECT_EQ(Read(store, "Software\\Pellow Software\\Pellow Reader\\Settings", "empty"), "\0"s);
+}
+
+// A Unicode export with another program's names and texts beyond ANSI: the
+// uninstaller's own ANSI names work as ever, and what it does not touch is
+// written back as it was read.
+TEST_F(RegFileStoreTest, ChangesToAUnicodeStoreKeepWhatHasNoAnsiForm) {
+  std::u16string text =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\Other \u65E5\u672C]\r\n"
+      u"\"\u0418\u0432\u0430\u043D\"=\"\u00E9t\u00E9 \u03A9\"\r\n"
+      u"\"plain\"=\"x\"\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\Pellow Software\\Pellow Reader]\r\n"
+      u"\"InstallPath\"=\"C:\\\\P\\\\\"\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  WriteFile(path_, bytes);
+  RegTree expected;
+  ASSERT_TRUE(ParseRegFile(bytes, path_, &expected).ok());
+  expected.current_user.FindSubkey("Software")
+      ->FindSubkey("Pellow Software")
+      ->RemoveSubkey("Pellow Reader");
+
+  RegFileStore store(path_);
+  const char* reader = "Software\\Pellow Software\\Pellow Reader";
+  EXPECT_EQ(Read(store, reader, "InstallPath"), "C:\\P\\\0"s);
+  ASSERT_TRUE(Write(path_, reader, "InstallPath", "D:\\").ok());
+  EXPECT_EQ(Read(store, reader, "InstallPath"), "D:\\\0"s);
+  RegKey key{};
+  ASSERT_TRUE(store.OpenKey(kHkeyCurrentUser, reader, kKeyAllAccess, &key).ok());
+  EXPECT_TRUE(store.DeleteValue(key, "InstallPath").ok());
+  store.CloseKey(key);
+  EXPECT_TRUE(store.DeleteKey(kHkeyCurrentUser, reader).ok());
+  EXPECT_EQ(ReadFile(path_), FormatRegFile(expected));
 }
 
 TEST(RegistryFilePathTest, FollowsTheEnvironment) {

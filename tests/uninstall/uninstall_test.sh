@@ -280,6 +280,32 @@ unreadable_registry '[HKEY_CURRENT_USER\Software\Broken]
 "v"=dword:xyz'
 unreadable_registry "[HKEY_CURRENT_USER$(printf '\\k%.0s' $(seq 513))]"
 
+echo "== a Unicode export with another program's names beyond ANSI: cleaned, the other's kept as it was"
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+other='[HKEY_CURRENT_USER\Software\Другая программа]
+"Последний"="C:\\Users\\Иван\\документ.pdf"
+"Ω"=hex(2):25,00,a9,03,25,00,00,00
+"plain"="été"'
+{
+  printf '\xff\xfe'
+  { echo 'Windows Registry Editor Version 5.00'; tail -n +2 "$REGISTRY_FILE"; printf '\n%s\n' "$other"; } |
+    sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE
+} > "$S/unicode.reg"
+mv "$S/unicode.reg" "$REGISTRY_FILE"
+copy=$(temporary_copy pel9F.exe)
+run_copy "$copy" 6,1
+expect_eq "exit code" $code 1
+expect_gone "$install"
+iconv -f UTF-16 -t UTF-8 "$REGISTRY_FILE" | tr -d '\r' > "$S/as-text.reg"
+REGISTRY_FILE="$S/as-text.reg" expect_registry_cleaned
+# The parent key keeps the spelling the seeded store gave it first.
+expect_eq "the other program's key" \
+  "$(grep -A3 -iF '[HKEY_CURRENT_USER\Software\Другая программа]' "$S/as-text.reg" | tail -n +2)" \
+  "$(echo "$other" | tail -n +2)"
+wait_gone "$copy"
+
 echo "== a registry store that is no file, too large, or too large for memory: refused at once"
 # refused_store WHAT MAKE CAUSE [LIMIT_KB]: the store made by MAKE is refused
 # with a box naming it and CAUSE, without a hang, and stays as it was.
