@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -98,6 +99,29 @@ TEST(RegFileFormatTest, ValuesStayFoundInTheirOrderAsTheyChange) {
     }
   }
   EXPECT_EQ(key.FindValue("LATE")->data, "c");
+}
+
+// Subkeys added in any order are found at once and listed in name order,
+// however they change after.
+TEST(RegFileFormatTest, SubkeysAddedOutOfOrderAreListedInOrder) {
+  RegTreeKey key;
+  for (int i = 999; i >= 0; --i) key.AddSubkey("k" + std::to_string(i * 7 % 1000));
+  EXPECT_EQ(&key.AddSubkey("K5"), key.FindSubkey("k5")) << "no second key of one name";
+  EXPECT_TRUE(key.RemoveSubkey("K500"));
+  key.AddSubkey("a");
+  key.AddSubkey("k500");
+  EXPECT_TRUE(key.RemoveSubkey("k1"));
+
+  std::vector<std::string> names;
+  for (const auto& subkey : key.subkeys()) names.push_back(subkey->name());
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& x, const std::string& y) { return CompareRegNames(x, y) < 0; });
+  EXPECT_EQ(names, sorted);
+  EXPECT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names.front(), "a");
+  EXPECT_EQ(key.FindSubkey("k1"), nullptr);
+  for (int i : {0, 2, 500, 999}) EXPECT_NE(key.FindSubkey("K" + std::to_string(i)), nullptr) << i;
 }
 
 TEST(RegFileFormatTest, WritesTheReadableForms) {

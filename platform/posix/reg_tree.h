@@ -1,6 +1,6 @@
 // The POSIX registry store's contents in memory: two roots of keys, each key
-// with its values (in the order they were added, indexed by name) and its
-// subkeys (sorted by name). Key and value names are compared without regard
+// with its values (in the order they were added) and its subkeys (sorted by
+// name), both indexed by name. Key and value names are compared without regard
 // to ASCII letter case, as the registry compares them.
 //
 // Names and texts are ANSI (Windows-1252). A name or text read from a UTF-16
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/reg_value_index.h"
+#include "platform/posix/reg_name_index.h"
 #include "platform/registry.h"
 
 namespace platform {
@@ -59,9 +59,12 @@ class RegTreeKey {
   const std::string& name() const { return name_; }
   const std::string& utf16_name() const { return utf16_name_; }
   const std::deque<RegValue>& values() const { return values_; }
-  const std::vector<std::unique_ptr<RegTreeKey>>& subkeys() const { return subkeys_; }
+  // Sorted by name. Keys added out of order are sorted here, once, so that
+  // adding many costs no more than sorting them.
+  const std::vector<std::unique_ptr<RegTreeKey>>& subkeys() const;
 
-  // A name is `name`, with utf16_name when it has no ANSI form.
+  // A name is `name`, with utf16_name when it has no ANSI form. Subkeys and
+  // values are found in constant time, whatever their number.
   // nullptr when there is none of that name.
   RegTreeKey* FindSubkey(std::string_view name, std::string_view utf16_name = {}) const;
   // The subkey of that name, added (empty) when missing.
@@ -69,7 +72,6 @@ class RegTreeKey {
   // False when there is none of that name.
   bool RemoveSubkey(std::string_view name);
 
-  // Found in constant time, whatever the number of values.
   const RegValue* FindValue(std::string_view name, std::string_view utf16_name = {}) const;
   // Replaces the value of that name (and UTF-16 name) in place, or appends
   // it.
@@ -77,11 +79,19 @@ class RegTreeKey {
   bool RemoveValue(std::string_view name);
 
  private:
+  std::size_t FindValuePosition(std::string_view name, std::string_view utf16_name) const;
+  std::size_t FindSubkeyPosition(std::string_view name, std::string_view utf16_name) const;
+  void IndexValues();
+  void IndexSubkeys() const;
+
   std::string name_;
   std::string utf16_name_;
   std::deque<RegValue> values_;  // a deque: growing moves no value
-  RegValueIndex value_index_;
-  std::vector<std::unique_ptr<RegTreeKey>> subkeys_;
+  RegNameIndex value_index_;
+  // Sorted unless subkeys_sorted_ is false; the index follows their order.
+  mutable std::vector<std::unique_ptr<RegTreeKey>> subkeys_;
+  mutable RegNameIndex subkey_index_;
+  mutable bool subkeys_sorted_ = true;
 };
 
 struct RegTree {
