@@ -346,8 +346,9 @@ if ! grep -q __asan_init "$UNINSTALL"; then
   seed_registry HKEY_LOCAL_MACHINE "$install/" 1
   copy=$(temporary_copy pel9E.exe)
   ORB_MESSAGE_BOX_ANSWERS=6,1 "$copy" & running=$!
-  wait_for 5 grep -q '^VmSize' "/proc/$running/status" 2>/dev/null
-  sleep 0.3  # inside its wait after the confirmation, before the store is read
+  # The confirmation is logged; then the program waits a second before it
+  # reads the store.
+  wait_for 5 test -s "$S/boxes" || fail "no confirmation"
   taken_kb=$(awk '/^VmSize/ { print $2 }' "/proc/$running/status")
   wait $running
   refused_store "48 MB, memory limited" \
