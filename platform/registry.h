@@ -84,8 +84,9 @@ class Registry {
 
   // Whether the registry can be read at all, for callers that must not take
   // a registry they cannot read for one without their keys. advapi32: always.
-  // The POSIX store: not when its file cannot be read or does not parse (the
-  // message names the file and the line).
+  // The POSIX store: not when its file cannot be read, is no regular file,
+  // is larger than its limit or does not parse (the message names the file,
+  // and the line where it does not parse), nor when memory runs out.
   virtual Status CheckReadable() = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "uninstall/win_main.h"
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,10 +29,7 @@ int Failed(const std::string& cause) {
   return EXIT_FAILED;
 }
 
-}  // namespace
-
-int WinMain() {
-  platform::FailWritesPastTheFileSizeLimit();
+int Run() {
   // A copy outside the temporary folder only hands over, so that the copy
   // doing the work can delete the install folder's "Uninstall.exe".
   if (!IsTemporaryCopy()) {
@@ -81,6 +79,19 @@ int WinMain() {
   ShowUninstalled();
   DeleteSelf();
   return EXIT_UNINSTALLED;
+}
+
+}  // namespace
+
+int WinMain() {
+  platform::FailWritesPastTheFileSizeLimit();
+  // Memory runs out, if at all, while the registry is read (a store of tens
+  // of megabytes), before anything is touched.
+  try {
+    return Run();
+  } catch (const std::bad_alloc&) {
+    return Failed("there is not enough memory. Close other programs, then retry");
+  }
 }
 
 }  // namespace uninstall

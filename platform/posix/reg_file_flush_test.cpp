@@ -48,6 +48,7 @@ TEST(RegFileFlushTest, FlushesTheNewFileAndThenTheFolder) {
   const testing::ScratchFolder scratch;
   const fs::path& folder = scratch.path();
   store_path = scratch.File("registry.reg");
+  flushes.clear();
 
   RegFileStore store(store_path);
   RegKey key{};
@@ -66,6 +67,31 @@ TEST(RegFileFlushTest, FlushesTheNewFileAndThenTheFolder) {
   EXPECT_EQ(flushes[1].device, holder.st_dev);
   EXPECT_EQ(flushes[1].inode, holder.st_ino);
   EXPECT_EQ(flushes[1].store_inode, written.st_ino) << "flushed after the rename";
+}
+
+// A store folder made at the first change is flushed in its parent, before
+// the store is written into it.
+TEST(RegFileFlushTest, AFolderMadeForTheStoreIsFlushedInItsParent) {
+  const testing::ScratchFolder scratch;
+  const fs::path folder = scratch.path() / "config";
+  store_path = (folder / "registry.reg").string();
+  flushes.clear();
+
+  RegFileStore store(store_path, /*create_folder=*/true);
+  RegKey key{};
+  ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, "Software\\A", kKeyAllAccess, &key).ok());
+  store.CloseKey(key);
+
+  struct stat parent {};
+  struct stat made {};
+  ASSERT_EQ(stat(scratch.path().c_str(), &parent), 0);
+  ASSERT_EQ(stat(folder.c_str(), &made), 0);
+  ASSERT_EQ(flushes.size(), 3u);
+  EXPECT_TRUE(flushes[0].folder);
+  EXPECT_EQ(flushes[0].inode, parent.st_ino);
+  EXPECT_FALSE(flushes[1].folder);
+  EXPECT_TRUE(flushes[2].folder);
+  EXPECT_EQ(flushes[2].inode, made.st_ino);
 }
 
 }  // namespace

@@ -1,38 +1,22 @@
 #include "platform/posix/reg_file_format.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "platform/posix/reg_text.h"
 
 namespace platform {
 namespace {
+
+// The types whose data a Unicode file holds as UTF-16.
+bool IsText(uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
 
 constexpr char kLocalMachineName[] = "HKEY_LOCAL_MACHINE";
 constexpr char kCurrentUserName[] = "HKEY_CURRENT_USER";
 // Hex lists wrap before this column, as registry editors wrap them.
 constexpr std::size_t kHexLineWidth = 77;
-
-// Converts UTF-16LE to Windows-1252. On failure returns the byte offset in
-// utf16 of the first character that cannot be converted.
-std::optional<std::size_t> Utf16ToAnsi(std::string_view utf16, std::string* ansi) {
-  ansi->clear();
-  if (utf16.size() % 2 != 0) return utf16.size() - 1;
-  iconv_t converter = iconv_open("CP1252", "UTF-16LE");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::size_t{0};
-  ansi->resize(utf16.size() / 2);
-  char* in = const_cast<char*>(utf16.data());
-  std::size_t in_left = utf16.size();
-  char* out = ansi->data();
-  std::size_t out_left = ansi->size();
-  std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return utf16.size() - in_left;
-  ansi->resize(ansi->size() - out_left);
-  return std::nullopt;
-}
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t");
@@ -75,7 +59,7 @@ class Parser {
     std::optional<std::string_view> header = NextContentLine();
     if (!header) return Status::Ok();
     if (*header == kRegFileUnicodeHeader) {
-      utf16_data_ = true;
+      unicode_ = true;
     } else if (*header != kRegFileHeader) {
       return Fail(std::string("expected \"") + kRegFileHeader + "\" as the first line");
     }
@@ -128,23 +112,26 @@ class Parser {
     }
     // The limits are checked before any key is added, so that a line far
     // beyond them costs no more than reading it.
-    std::vector<std::string_view> names;
+    std::vector<Name> names;
     while (separator != std::string_view::npos) {
       std::size_t start = separator + 1;
       separator = path.find('\\', start);
-      std::string_view name = path.substr(
+      std::string_view text = path.substr(
           start, separator == std::string_view::npos ? std::string_view::npos : separator - start);
-      if (name.empty()) return Fail("empty key name in \"" + Shortened(path) + "\"");
-      if (name.size() > kMaxKeyNameLength) {
-        return Fail("a key name of " + std::to_string(name.size()) +
-                    " characters: the registry allows 255 at most");
-      }
+      if (text.empty()) return Fail("empty key name in \"" + Shortened(path) + "\"");
       if (names.size() == kMaxKeyDepth) {
         return Fail("a key more than 512 levels deep: the registry allows 512 at most");
       }
-      names.push_back(name);
+      Name name = NameOf(text);
+      // Windows counts UTF-16 code units.
+      std::size_t length = name.utf16.empty() ? name.ansi.size() : name.utf16.size() / 2;
+      if (length > kMaxKeyNameLength) {
+        return Fail("a key name of " + std::to_string(length) +
+                    " characters: the registry allows 255 at most");
+      }
+      names.push_back(std::move(name));
     }
-    for (std::string_view name : names) key = &key->AddSubkey(name);
+    for (const Name& name : names) key = &key->AddSubkey(name.ansi, name.utf16);
     key_ = key;
     return Status::Ok();
   }
@@ -195,7 +182,9 @@ class Parser {
     } else if (rest[0] == '"') {
       std::optional<std::string> name = ParseQuoted(&rest);
       if (!name) return Fail("the value name has no closing quote");
-      value.name = std::move(*name);
+      Name converted = NameOf(*name);
+      value.name = std::move(converted.ansi);
+      value.utf16_name = std::move(converted.utf16);
     } else {
       return Fail("expected a key line \"[...]\" or a value line");
     }
@@ -214,8 +203,12 @@ class Parser {
       if (!text) return Fail("the text has no closing quote");
       if (!Trim(rest).empty()) return Fail("unexpected text after the closing quote");
       value->type = kRegSz;
-      value->data = std::move(*text);
-      value->data += '\0';
+      *text += '\0';
+      if (unicode_) {
+        SetText(Wtf8ToUtf16(*text), value);
+      } else {
+        value->data = std::move(*text);
+      }
       return Status::Ok();
     }
     if (rest == "-") return Fail("value deletions have no place in a store");
@@ -270,16 +263,33 @@ class Parser {
       if (!next) return Fail("the hex list continues past the end of the file");
       rest = *next;
     }
-    bool is_text =
-        value->type == kRegSz || value->type == kRegExpandSz || value->type == kRegMultiSz;
-    if (utf16_data_ && is_text) {
-      if (Utf16ToAnsi(bytes, &value->data)) {
-        return Fail("the text is not UTF-16 with Windows-1252 characters only");
-      }
+    if (unicode_ && IsText(value->type)) {
+      SetText(std::move(bytes), value);
     } else {
       value->data = std::move(bytes);
     }
     return Status::Ok();
+  }
+
+  // A name as the tree holds it: ANSI, and UTF-16 when that has no ANSI form.
+  struct Name {
+    std::string ansi;
+    std::string utf16;
+  };
+
+  // The name in a line's text: ANSI bytes, or UTF-8 in a Unicode file.
+  Name NameOf(std::string_view text) const {
+    if (!unicode_) return {std::string(text), {}};
+    Name name;
+    name.utf16 = Wtf8ToUtf16(text);
+    if (Utf16ToAnsi(name.utf16, &name.ansi)) name.utf16.clear();
+    return name;
+  }
+
+  // Sets a text's data from its UTF-16 bytes, kept when ANSI cannot hold
+  // them.
+  static void SetText(std::string utf16, RegValue* value) {
+    if (!Utf16ToAnsi(utf16, &value->data)) value->utf16_data = std::move(utf16);
   }
 
   std::string_view text_;
@@ -288,17 +298,26 @@ class Parser {
   std::size_t position_ = 0;
   int line_number_ = 0;
   RegTreeKey* key_ = nullptr;
-  bool utf16_data_ = false;
+  bool unicode_ = false;  // a UTF-16 file, read as UTF-8
 };
 
 // A text that the quoted form holds: one terminator at the end and no other
-// control character.
-bool IsQuotableText(const std::string& data) {
+// control character. Unicode texts are tested as UTF-16.
+bool IsQuotableText(std::string_view data) {
   if (data.empty() || data.back() != '\0') return false;
   for (std::size_t i = 0; i + 1 < data.size(); ++i) {
     if (static_cast<unsigned char>(data[i]) < 0x20) return false;
   }
   return true;
+}
+
+bool IsQuotableUtf16(std::string_view utf16) {
+  if (utf16.size() < 2 || utf16.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < utf16.size(); i += 2) {
+    const bool control = utf16[i + 1] == '\0' && static_cast<unsigned char>(utf16[i]) < 0x20;
+    if (control != (i + 2 == utf16.size())) return false;
+  }
+  return utf16[utf16.size() - 2] == '\0';
 }
 
 void AppendQuoted(std::string_view text, std::string* out) {
@@ -328,7 +347,7 @@ void AppendQuoted(std::string_view text, std::string* out) {
   *out += '"';
 }
 
-void AppendHex(const std::string& data, std::size_t column, std::string* out) {
+void AppendHex(std::string_view data, std::size_t column, std::string* out) {
   static constexpr char kDigits[] = "0123456789abcdef";
   for (std::size_t i = 0; i < data.size(); ++i) {
     std::size_t width = i + 1 < data.size() ? 3 : 2;
@@ -344,68 +363,119 @@ void AppendHex(const std::string& data, std::size_t column, std::string* out) {
   }
 }
 
-void AppendValue(const RegValue& value, std::string* out) {
-  std::size_t line_start = out->size();
-  if (value.name.empty()) {
-    *out += '@';
-  } else {
-    AppendQuoted(value.name, out);
+// Any name or text in the tree without an ANSI form.
+bool HoldsUnicode(const RegTreeKey& root) {
+  std::vector<const RegTreeKey*> pending{&root};
+  while (!pending.empty()) {
+    const RegTreeKey* key = pending.back();
+    pending.pop_back();
+    if (!key->utf16_name().empty()) return true;
+    for (const RegValue& value : key->values()) {
+      if (!value.utf16_name.empty() || !value.utf16_data.empty()) return true;
+    }
+    for (const auto& subkey : key->subkeys()) pending.push_back(subkey.get());
   }
-  *out += '=';
-  if (value.type == kRegSz && IsQuotableText(value.data)) {
-    AppendQuoted(std::string_view(value.data).substr(0, value.data.size() - 1), out);
-  } else if (value.type == kRegDword && value.data.size() == 4) {
-    uint32_t number = 0;
-    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[i]);
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08x", number);
-    *out += "dword:";
-    *out += digits;
-  } else {
-    if (value.type == kRegBinary) {
-      *out += "hex:";
+  return false;
+}
+
+// Writes the tree as REGEDIT4, or, when `unicode`, as the UTF-8 text of a
+// Unicode file: names and texts then come from their UTF-16 forms, and the
+// data of texts that the quoted form cannot hold is UTF-16.
+class Writer {
+ public:
+  explicit Writer(bool unicode) : unicode_(unicode) {}
+
+  // The root's section (when it has values), then every key below it,
+  // parents first and subkeys in order. A walk with its own stack: a deep
+  // tree takes no stack frame per level.
+  void AppendRoot(const RegTreeKey& root, std::string path, std::string* out) const {
+    if (!root.values().empty()) AppendSection(root, path, out);
+    struct Level {
+      const RegTreeKey* key;
+      std::size_t next_subkey;
+      std::size_t path_length;
+    };
+    std::vector<Level> levels{{&root, 0, path.size()}};
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      if (level.next_subkey == level.key->subkeys().size()) {
+        levels.pop_back();
+        continue;
+      }
+      const RegTreeKey& subkey = *level.key->subkeys()[level.next_subkey++];
+      path.resize(level.path_length);
+      path += '\\';
+      path += Text(subkey.name(), subkey.utf16_name());
+      AppendSection(subkey, path, out);
+      levels.push_back({&subkey, 0, path.size()});
+    }
+  }
+
+ private:
+  // A name or text as this file holds it.
+  std::string Text(const std::string& ansi, const std::string& utf16) const {
+    if (!unicode_) return ansi;
+    return Utf16ToWtf8(utf16.empty() ? AnsiToUtf16(ansi) : utf16);
+  }
+
+  void AppendSection(const RegTreeKey& key, const std::string& path, std::string* out) const {
+    *out += '[';
+    *out += path;
+    *out += "]\n";
+    for (const RegValue& value : key.values()) AppendValue(value, out);
+    *out += '\n';
+  }
+
+  void AppendValue(const RegValue& value, std::string* out) const {
+    std::size_t line_start = out->size();
+    if (value.name.empty() && value.utf16_name.empty()) {
+      *out += '@';
     } else {
-      char prefix[16];
-      std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
-      *out += prefix;
+      AppendQuoted(Text(value.name, value.utf16_name), out);
     }
-    AppendHex(value.data, out->size() - line_start, out);
-  }
-  *out += '\n';
-}
-
-void AppendSection(const RegTreeKey& key, const std::string& path, std::string* out) {
-  *out += '[';
-  *out += path;
-  *out += "]\n";
-  for (const RegValue& value : key.values()) AppendValue(value, out);
-  *out += '\n';
-}
-
-// The root's section (when it has values), then every key below it, parents
-// first and subkeys in order. A walk with its own stack: a deep tree takes
-// no stack frame per level.
-void AppendRoot(const RegTreeKey& root, std::string path, std::string* out) {
-  if (!root.values().empty()) AppendSection(root, path, out);
-  struct Level {
-    const RegTreeKey* key;
-    std::size_t next_subkey;
-    std::size_t path_length;
-  };
-  std::vector<Level> levels{{&root, 0, path.size()}};
-  while (!levels.empty()) {
-    Level& level = levels.back();
-    if (level.next_subkey == level.key->subkeys().size()) {
-      levels.pop_back();
-      continue;
+    *out += '=';
+    std::string utf16;
+    std::string_view data = value.data;
+    if (unicode_ && IsText(value.type)) {
+      utf16 = value.utf16_data.empty() ? AnsiToUtf16(value.data) : value.utf16_data;
+      data = utf16;
     }
-    const RegTreeKey& subkey = *level.key->subkeys()[level.next_subkey++];
-    path.resize(level.path_length);
-    path += '\\';
-    path += subkey.name();
-    AppendSection(subkey, path, out);
-    levels.push_back({&subkey, 0, path.size()});
+    if (value.type == kRegSz && (unicode_ ? IsQuotableUtf16(data) : IsQuotableText(data))) {
+      const std::string text = unicode_ ? Utf16ToWtf8(data) : std::string(data);
+      AppendQuoted(std::string_view(text).substr(0, text.size() - 1), out);
+    } else if (value.type == kRegDword && data.size() == 4) {
+      uint32_t number = 0;
+      for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(data[i]);
+      char digits[9];
+      std::snprintf(digits, sizeof digits, "%08x", number);
+      *out += "dword:";
+      *out += digits;
+    } else {
+      if (value.type == kRegBinary) {
+        *out += "hex:";
+      } else {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+        *out += prefix;
+      }
+      AppendHex(data, out->size() - line_start, out);
+    }
+    *out += '\n';
   }
+
+  bool unicode_;
+};
+
+// A Unicode file's bytes: its UTF-8 text as UTF-16LE after a byte order mark,
+// with CR LF line ends as registry editors write them.
+std::string Utf16File(std::string_view text) {
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return "\xFF\xFE" + Wtf8ToUtf16(crlf);
 }
 
 }  // namespace
@@ -413,24 +483,28 @@ void AppendRoot(const RegTreeKey& root, std::string path, std::string* out) {
 Status ParseRegFile(std::string_view bytes, const std::string& file_name, RegTree* tree) {
   if (bytes.starts_with("\xFF\xFE")) {
     std::string_view utf16 = bytes.substr(2);
-    std::string ansi;
-    if (std::optional<std::size_t> bad = Utf16ToAnsi(utf16, &ansi)) {
+    if (utf16.size() % 2 != 0) {
       int line = 1;
-      for (std::size_t i = 0; i + 1 < *bad; i += 2) line += utf16[i] == '\n' && utf16[i + 1] == 0;
-      return Status::Error(kOsRegistryCorrupt,
-                           "registry store " + file_name + " line " + std::to_string(line) +
-                               ": not UTF-16 with Windows-1252 characters only");
+      for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
+        line += utf16[i] == '\n' && utf16[i + 1] == 0;
+      }
+      return Status::Error(kOsRegistryCorrupt, "registry store " + file_name + " line " +
+                                                   std::to_string(line) +
+                                                   ": not UTF-16 (the file ends in half a "
+                                                   "character)");
     }
-    return Parser(ansi, file_name, tree).Parse();
+    return Parser(Utf16ToWtf8(utf16), file_name, tree).Parse();
   }
   return Parser(bytes, file_name, tree).Parse();
 }
 
 std::string FormatRegFile(const RegTree& tree) {
-  std::string out = std::string(kRegFileHeader) + "\n\n";
-  AppendRoot(tree.local_machine, kLocalMachineName, &out);
-  AppendRoot(tree.current_user, kCurrentUserName, &out);
-  return out;
+  const bool unicode = HoldsUnicode(tree.local_machine) || HoldsUnicode(tree.current_user);
+  std::string out = std::string(unicode ? kRegFileUnicodeHeader : kRegFileHeader) + "\n\n";
+  const Writer writer(unicode);
+  writer.AppendRoot(tree.local_machine, kLocalMachineName, &out);
+  writer.AppendRoot(tree.current_user, kCurrentUserName, &out);
+  return unicode ? Utf16File(out) : out;
 }
 
 }  // namespace platform

@@ -21,11 +21,18 @@
 //
 // Read: the same, also with CR LF line ends, ";" comments, blank lines and
 // repeated sections (merged); and the UTF-16 "Windows Registry Editor
-// Version 5.00" files that registry editors export, whose texts and hex(1),
-// hex(2) and hex(7) data are converted from UTF-16 to Windows-1252 (a
-// character outside it makes the file unreadable). Deletion entries
-// ("[-KEY]", "=-") have no meaning in a store and are refused, and so is a
-// key beyond Windows' limits (kMaxKeyNameLength, kMaxKeyDepth).
+// Version 5.00" files that registry editors export, whose names, texts and
+// hex(1), hex(2) and hex(7) data are converted from UTF-16 to ANSI
+// (reg_text.h). A name or text with a character that ANSI lacks keeps its
+// UTF-16 form beside the ANSI one (reg_tree.h). Deletion entries ("[-KEY]",
+// "=-") have no meaning in a store and are refused, and so is a key beyond
+// Windows' limits (kMaxKeyNameLength, kMaxKeyDepth).
+//
+// A tree that holds any such UTF-16 form is written in that Unicode form
+// instead (UTF-16LE with a byte order mark, CR LF line ends, texts that the
+// quoted form cannot hold as hex(1) of their UTF-16), so that nothing of it
+// is lost; every other name and text is then written as the UTF-16 of its
+// ANSI form.
 #ifndef ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_
 #define ORBENTA_PLATFORM_POSIX_REG_FILE_FORMAT_H_
 
@@ -45,7 +52,8 @@ inline constexpr char kRegFileUnicodeHeader[] = "Windows Registry Editor Version
 // line, and leaves *tree unspecified.
 Status ParseRegFile(std::string_view bytes, const std::string& file_name, RegTree* tree);
 
-// The REGEDIT4 text of tree; ParseRegFile reads it back unchanged.
+// The file of tree, REGEDIT4 or Unicode as above; ParseRegFile reads it back
+// unchanged.
 std::string FormatRegFile(const RegTree& tree);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,56 @@ TEST(RegFileFormatTest, EveryValueTypeSurvivesARoundTrip) {
   EXPECT_NE(read.local_machine.FindValue("on the root"), nullptr);
 }
 
+// The index of a key's values follows every change: names found whatever
+// their case, in the order they were added, after values before them went.
+TEST(RegFileFormatTest, ValuesStayFoundInTheirOrderAsTheyChange) {
+  RegTreeKey key;
+  for (int i = 0; i < 1000; ++i) key.SetValue({"Name" + std::to_string(i), kRegDword, "a"});
+  key.SetValue({"NAME7", kRegSz, "b"});
+  for (int i = 0; i < 1000; i += 3) ASSERT_TRUE(key.RemoveValue("name" + std::to_string(i)));
+  EXPECT_FALSE(key.RemoveValue("name0"));
+  key.SetValue({"late", kRegSz, "c"});
+
+  ASSERT_EQ(key.values().size(), 1000u - 334u + 1u);
+  EXPECT_EQ(key.values()[0].name, "Name1");
+  EXPECT_EQ(key.values()[2].name, "Name4");
+  EXPECT_EQ(key.values().back().name, "late");
+  for (int i = 0; i < 1000; ++i) {
+    const RegValue* value = key.FindValue("NAME" + std::to_string(i));
+    if (i % 3 == 0) {
+      EXPECT_EQ(value, nullptr) << i;
+    } else {
+      ASSERT_NE(value, nullptr) << i;
+      EXPECT_EQ(value->name, "Name" + std::to_string(i)) << "the first spelling stays";
+      EXPECT_EQ(value->data, i == 7 ? "b" : "a") << i;
+    }
+  }
+  EXPECT_EQ(key.FindValue("LATE")->data, "c");
+}
+
+// Subkeys added in any order are found at once and listed in name order,
+// however they change after.
+TEST(RegFileFormatTest, SubkeysAddedOutOfOrderAreListedInOrder) {
+  RegTreeKey key;
+  for (int i = 999; i >= 0; --i) key.AddSubkey("k" + std::to_string(i * 7 % 1000));
+  EXPECT_EQ(&key.AddSubkey("K5"), key.FindSubkey("k5")) << "no second key of one name";
+  EXPECT_TRUE(key.RemoveSubkey("K500"));
+  key.AddSubkey("a");
+  key.AddSubkey("k500");
+  EXPECT_TRUE(key.RemoveSubkey("k1"));
+
+  std::vector<std::string> names;
+  for (const auto& subkey : key.subkeys()) names.push_back(subkey->name());
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& x, const std::string& y) { return CompareRegNames(x, y) < 0; });
+  EXPECT_EQ(names, sorted);
+  EXPECT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names.front(), "a");
+  EXPECT_EQ(key.FindSubkey("k1"), nullptr);
+  for (int i : {0, 2, 500, 999}) EXPECT_NE(key.FindSubkey("K" + std::to_string(i)), nullptr) << i;
+}
+
 TEST(RegFileFormatTest, WritesTheReadableForms) {
   RegTree tree;
   RegTreeKey& key = tree.current_user.AddSubkey("Software");
@@ -132,6 +184,64 @@ TEST(RegFileFormatTest, ReadsUnicodeExports) {
   EXPECT_EQ(key->FindValue("\xE9")->data, "\xE9\0"s);
 }
 
+// A registry editor's Unicode export of `text`: UTF-16LE after a byte
+// order mark.
+std::string Utf16Export(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+// Names and texts that Windows-1252 cannot hold are read, shown to ANSI
+// callers with "?" for what is missing, never found by their ANSI look-alike,
+// and written back exactly as they were.
+TEST(RegFileFormatTest, KeepsWhatAUnicodeExportHoldsBeyondAnsi) {
+  const std::u16string kept[] = {
+      u"[HKEY_CURRENT_USER\\Software\\Other\\\u65E5\u672C]\r\n\"Name\"=\"ok\"",
+      u"\"Recent\"=\"C:\\\\Users\\\\\u0418\u0432\u0430\u043D\\\\doc.pdf\"",
+      u"\"\u03A9\"=\"omega\"",
+      u"\"face\"=\"\U0001F600\"",
+      u"\"lone\"=\"\xD800\"",
+      u"\"exp\"=hex(2):25,00,a9,03,25,00,00,00",
+      u"\"odd\"=hex(1):41,00,42",
+      u"\"euro\"=\"\u20AC \u0081\"",
+  };
+  std::u16string text =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\Pellow Software\\Pellow Reader]\r\n"
+      u"\"InstallPath\"=\"C:\\\\P\\\\\"\r\n\r\n";
+  text += kept[0] + u"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n";
+  for (std::size_t i = 1; i < std::size(kept); ++i) text += kept[i] + u"\r\n";
+  RegTree tree = ParseOk(Utf16Export(text));
+
+  const RegTreeKey* reader =
+      At(tree.current_user, {"Software", "Pellow Software", "Pellow Reader"});
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->FindValue("InstallPath")->data, "C:\\P\\\0"s);
+  const RegTreeKey* other = At(tree.current_user, {"Software", "Other"});
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->FindValue("Recent")->data, "C:\\Users\\????\\doc.pdf\0"s);
+  EXPECT_EQ(other->FindValue("face")->data, "?\0"s);
+  EXPECT_EQ(other->FindValue("exp")->data, "%?%\0"s);
+  EXPECT_EQ(other->FindValue("euro")->data, "\x80 \x81\0"s) << "all of Windows-1252";
+  EXPECT_TRUE(other->FindValue("euro")->utf16_data.empty());
+  EXPECT_EQ(other->FindValue("?"), nullptr);
+  ASSERT_EQ(other->subkeys().size(), 1u);
+  EXPECT_EQ(other->subkeys()[0]->name(), "??");
+  EXPECT_EQ(other->FindSubkey("??"), nullptr);
+
+  const std::string written = FormatRegFile(tree);
+  EXPECT_TRUE(written.starts_with(Utf16Export(u"Windows Registry Editor Version 5.00\r\n")));
+  for (const std::u16string& line : kept) {
+    EXPECT_NE(written.find(Utf16Export(line + u"\r\n").substr(2)), std::string::npos)
+        << "not written back: line " << (&line - kept);
+  }
+  EXPECT_EQ(FormatRegFile(ParseOk(written)), written);
+}
+
 TEST(RegFileFormatTest, EmptyFileIsAnEmptyStore) {
   RegTree tree = ParseOk("");
   EXPECT_TRUE(tree.local_machine.subkeys().empty());
@@ -162,7 +272,7 @@ TEST(RegFileFormatTest, RefusesBrokenFilesNamingTheLine) {
        "line 4:", "end of the file"},
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=str:x\n", "line 3:", "expected a quoted"},
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\nv=1\n", "line 3:", "value line"},
-      {"\xFF\xFER\0E\0\n\0\x00\xD8"s, "line 2:", "UTF-16"},
+      {"\xFF\xFER\0E\0\n\0X"s, "line 2:", "UTF-16"},
       // Windows' own limits: key names of 255 characters, 512 levels.
       {"REGEDIT4\n[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n", "line 2:", "255"},
       {"REGEDIT4\n\n" + DeepKeyLine(513) + "\n", "line 3:", "512"},

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "platform/posix/errno_map.h"
@@ -59,17 +61,53 @@ Status NameFits(const std::string& name, uint32_t capacity, char* out, uint32_t*
   return Status::Ok();
 }
 
-Status ReadWhole(int fd, const std::string& path, std::string* text) {
-  char buffer[65536];
+std::string SizeLimitText() { return std::to_string(kMaxRegStoreSize >> 20) + " MB"; }
+
+Status TooLarge(const std::string& path) {
+  return Status::Error(kOsRegistryCorrupt,
+                       "the registry store " + path + " is larger than " + SizeLimitText() +
+                           ", far beyond any registry, and is left as it is: remove it, or set "
+                           "REGISTRY_FILE to another file");
+}
+
+// Reads the rest of the file into *text, at most one byte past the size
+// limit, so that a file that grows while it is read costs no more memory
+// than the limit. `expected` is the size the file had.
+Status ReadWhole(int fd, const std::string& path, std::size_t expected, std::string* text) {
+  std::size_t done = 0;
+  text->resize(expected + 1);
   for (;;) {
-    ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count == 0) return Status::Ok();
+    if (done == text->size()) {
+      if (done > kMaxRegStoreSize) return TooLarge(path);
+      text->resize(std::min<std::size_t>(done * 2, kMaxRegStoreSize + 1));
+    }
+    ssize_t count = read(fd, text->data() + done, text->size() - done);
+    if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
       return ErrnoStatus("reading the registry store " + path, errno);
     }
-    text->append(buffer, static_cast<std::size_t>(count));
+    done += static_cast<std::size_t>(count);
   }
+  text->resize(done);
+  return Status::Ok();
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "a special file";
+}
+
+// Only a regular file can be a store: reading a FIFO or a device could block
+// or never end, and replacing one would destroy it.
+Status NotAFile(const std::string& path, mode_t mode) {
+  return Status::Error(kOsRegistryCorrupt, "the registry store " + path + " is " + KindOf(mode) +
+                                               ", not a registry file, and is left as it is: "
+                                               "set REGISTRY_FILE to a registry file");
 }
 
 Status WriteWhole(int fd, const std::string& text, const std::string& path) {
@@ -153,6 +191,39 @@ Status FlushFolder(const std::string& folder) {
   return status;
 }
 
+// Makes the store's folder when it is missing, and flushes its parent, so
+// that the folder, and with it the store, survives a power loss.
+Status MakeFolder(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0700) != 0) {
+    if (errno == EEXIST) return Status::Ok();
+    return ErrnoStatus("creating the folder " + folder + " for the registry store", errno);
+  }
+  return FlushFolder(FolderOf(folder));
+}
+
+// The new file `fd` takes the owner and group of the store it replaces, so
+// that root changing a user's store leaves it the user's. Only root can give
+// a file away; any other writer keeps the group when it belongs to it.
+Status KeepOwner(int fd, const struct stat& old, const std::string& temp) {
+  if (old.st_uid == geteuid() && old.st_gid == getegid()) return Status::Ok();
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return Status::Ok();
+  if (errno != EPERM || geteuid() == 0) return ErrnoStatus("setting the owner of " + temp, errno);
+  if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM) return Status::Ok();
+  return ErrnoStatus("setting the group of " + temp, errno);
+}
+
+// A lock file that root makes beside a user's store goes to the store's
+// owner, who could not open it otherwise.
+Status GiveLockToStoreOwner(int lock, const std::string& store, const std::string& lock_path) {
+  struct stat owner {};
+  struct stat held {};
+  if (geteuid() != 0 || stat(store.c_str(), &owner) != 0) return Status::Ok();
+  if (fstat(lock, &held) != 0) return ErrnoStatus("reading the registry lock " + lock_path, errno);
+  if (held.st_uid == owner.st_uid && held.st_gid == owner.st_gid) return Status::Ok();
+  if (fchown(lock, owner.st_uid, owner.st_gid) == 0) return Status::Ok();
+  return ErrnoStatus("giving the registry lock " + lock_path + " to the store's owner", errno);
+}
+
 }  // namespace
 
 RegFileStore::FileIdentity RegFileStore::IdentityOf(const struct stat& info) {
@@ -174,31 +245,66 @@ Status RegFileStore::Refresh() {
   if (loaded_ && stat(path_.c_str(), &info) == 0 && IdentityOf(info) == identity_) {
     return load_error_;
   }
+  try {
+    return Reload();
+  } catch (const std::bad_alloc&) {
+    return Status::Error(kOsNotEnoughMemory, "not enough memory to read the registry store " +
+                                                 path_ + ": close other programs and retry");
+  }
+}
+
+Status RegFileStore::ReadStore(FileIdentity* identity, std::string* text) {
+  std::string real;
+  Status status = FollowLinks(path_, &real);
+  if (!status.ok()) return status;
+  // The kind is checked before the open, so that a device is never opened,
+  // and again on the open file, which cannot have been swapped since.
+  struct stat info {};
+  if (stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    *identity = IdentityOf(info);
+    return NotAFile(path_, info.st_mode);
+  }
+  int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return Status::Ok();
+    return ErrnoStatus("opening the registry store " + path_, errno);
+  }
+  if (fstat(fd, &info) != 0) {
+    status = ErrnoStatus("reading the registry store " + path_, errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    status = NotAFile(path_, info.st_mode);
+  } else if (static_cast<uint64_t>(info.st_size) > kMaxRegStoreSize) {
+    status = TooLarge(path_);
+  } else {
+    status = ReadWhole(fd, path_, static_cast<std::size_t>(info.st_size), text);
+  }
+  close(fd);
+  if (status.ok() || status.os_code() == kOsRegistryCorrupt) *identity = IdentityOf(info);
+  return status;
+}
+
+Status RegFileStore::Reload() {
   FileIdentity now;
   std::string text;
-  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) return ErrnoStatus("opening the registry store " + path_, errno);
-  } else {
-    Status read = fstat(fd, &info) == 0 ? ReadWhole(fd, path_, &text)
-                                        : ErrnoStatus("reading the registry store " + path_, errno);
-    close(fd);
-    if (!read.ok()) return read;
-    now = IdentityOf(info);
-  }
+  // A store of the wrong kind or size is refused as one that does not
+  // parse; any other failure to read it may pass and is not remembered.
+  Status read = ReadStore(&now, &text);
+  if (!read.ok() && read.os_code() != kOsRegistryCorrupt) return read;
   if (loaded_ && now == identity_) return load_error_;
 
   RegTree tree;
-  Status parsed = ParseRegFile(text, path_, &tree);
+  Status parsed = read.ok() ? ParseRegFile(text, path_, &tree) : read;
   identity_ = now;
   loaded_ = true;
   if (parsed.ok()) {
     tree_ = std::move(tree);
     load_error_ = Status::Ok();
   } else {
-    load_error_ = Status::Error(parsed.os_code(), parsed.message() +
-                                                      " (the store is left as it is: repair that "
-                                                      "line, or remove the file to start empty)");
+    load_error_ = !read.ok() ? read
+                             : Status::Error(parsed.os_code(),
+                                             parsed.message() +
+                                                 " (the store is left as it is: repair that "
+                                                 "line, or remove the file to start empty)");
     if (reported_error_ != load_error_.message()) {
       reported_error_ = load_error_.message();
       std::fprintf(stderr, "%s\n", reported_error_.c_str());
@@ -208,33 +314,50 @@ Status RegFileStore::Refresh() {
 }
 
 Status RegFileStore::Modify(const Change& change) {
-  if (create_folder_) mkdir(FolderOf(path_).c_str(), 0700);
+  // A store that cannot be read is refused before anything is made beside
+  // it: no folder, no lock file next to a device.
+  Status status = Refresh();
+  if (!status.ok()) return status;
+  if (create_folder_) {
+    status = MakeFolder(FolderOf(path_));
+    if (!status.ok()) return status;
+  }
   if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
     return Status::Error(kOsAccessDenied, "the registry store " + path_ + " is read-only");
   }
   // A store reached through a link is locked and replaced where it lives, so
   // that the link stays and writers using either name exclude each other.
   std::string real;
-  Status status = FollowLinks(path_, &real);
+  status = FollowLinks(path_, &real);
   if (!status.ok()) return status;
   const std::string lock_path = real + ".lock";
   int lock = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0) return ErrnoStatus("opening the registry lock " + lock_path, errno);
-  while (flock(lock, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      Status failed = ErrnoStatus("locking the registry store " + lock_path, errno);
-      close(lock);
-      return failed;
-    }
+  status = GiveLockToStoreOwner(lock, real, lock_path);
+  while (status.ok() && flock(lock, LOCK_EX) != 0) {
+    if (errno != EINTR) status = ErrnoStatus("locking the registry store " + lock_path, errno);
+  }
+  if (!status.ok()) {
+    close(lock);
+    return status;
   }
   RemoveAbandonedFiles(real);
-  status = Refresh();
-  if (status.ok()) {
-    if (change(tree_, &status)) {
-      status = WriteFile(real, FormatRegFile(tree_));
+  try {
+    status = Refresh();
+    if (status.ok() && change(tree_, &status)) {
+      std::string text = FormatRegFile(tree_);
+      status = text.size() > kMaxRegStoreSize
+                   ? Status::Error(kOsNotEnoughMemory, "the registry store " + path_ +
+                                                           " would grow past " + SizeLimitText() +
+                                                           ": the change is not made")
+                   : WriteFile(real, text);
       // The tree now holds a change that the file may lack: read it again.
       if (!status.ok()) loaded_ = false;
     }
+  } catch (const std::bad_alloc&) {
+    loaded_ = false;
+    status = Status::Error(kOsNotEnoughMemory, "not enough memory to change the registry store " +
+                                                   path_ + ": close other programs and retry");
   }
   close(lock);  // releases the lock
   return status;
@@ -242,11 +365,14 @@ Status RegFileStore::Modify(const Change& change) {
 
 Status RegFileStore::WriteFile(const std::string& real, const std::string& text) {
   struct stat old {};
-  mode_t mode = stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+  const bool replacing = stat(real.c_str(), &old) == 0;
+  mode_t mode = replacing ? (old.st_mode & 07777) : 0600;
   std::string temp = real + kNewFileInfix + std::string(kNewFileSuffixLength, 'X');
   int fd = mkstemp(temp.data());
   if (fd < 0) return ErrnoStatus("creating a new registry store beside " + real, errno);
   Status status = WriteWhole(fd, text, temp);
+  if (status.ok() && replacing) status = KeepOwner(fd, old, temp);
+  // After the owner: a change of owner clears the set-user-ID bits.
   if (status.ok() && fchmod(fd, mode) != 0)
     status = ErrnoStatus("setting the mode of " + temp, errno);
   // Flushed before the rename, so that after a power loss the name holds

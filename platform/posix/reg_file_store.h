@@ -10,9 +10,17 @@
 // leaves its new file; the next writer removes it. When the store's path is
 // a symbolic link, <file> is the file that the link leads to: the link stays
 // and the real file is locked and replaced. A missing file is an empty
-// registry; it is created at the first change. A file that does not parse is refused: every
-// call fails with kOsRegistryCorrupt and a message naming the file and line
-// (written once to stderr as well), and the file is never written.
+// registry; it is created at the first change. A store is refused when it
+// does not parse, when it is anything but a regular file (a folder, FIFO,
+// socket or device: it is never opened for writing, never replaced, and
+// never waited on) or when it is larger than kMaxRegStoreSize: every call
+// then fails with kOsRegistryCorrupt and a message naming the file (and the
+// line, for a file that does not parse), written once to stderr as well, and
+// the file is left as it is. A change that would make the store larger than
+// kMaxRegStoreSize fails with kOsNotEnoughMemory, and so does any call that
+// runs out of memory; neither changes the file. The replacement file keeps
+// the mode, owner and group of the file it replaces (the owner only when run
+// by root, who alone may give a file away).
 //
 // Key handles hold their path: a handle whose key was deleted fails with
 // kOsKeyDeleted. Handles check the access they were opened with, as Windows
@@ -36,6 +44,10 @@
 #include "platform/registry.h"
 
 namespace platform {
+
+// The largest store read or written: far above any registry export, and a
+// bound on the memory a store file can take.
+inline constexpr uint64_t kMaxRegStoreSize = uint64_t{64} << 20;
 
 class RegFileStore final : public Registry {
  public:
@@ -80,6 +92,12 @@ class RegFileStore final : public Registry {
 
   // Re-reads the file when it was replaced.
   Status Refresh();
+  // Reads and parses the file; Refresh's slow path.
+  Status Reload();
+  // The store's bytes and identity. kOsRegistryCorrupt for a file that can
+  // never be a store (with *identity set); other codes for failures that
+  // may pass.
+  Status ReadStore(FileIdentity* identity, std::string* text);
   // Applies change to the current file under the lock and writes the result.
   Status Modify(const Change& change);
   // Replaces the file `real` (the store's path with links followed) by text.

@@ -303,6 +303,82 @@ unreadable_registry '[HKEY_CURRENT_USER\Software\Broken]
 "v"=dword:xyz'
 unreadable_registry "[HKEY_CURRENT_USER$(printf '\\k%.0s' $(seq 513))]"
 
+echo "== a Unicode export with another program's names beyond ANSI: cleaned, the other's kept as it was"
+new_sandbox
+install_reader
+seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+other='[HKEY_CURRENT_USER\Software\Другая программа]
+"Последний"="C:\\Users\\Иван\\документ.pdf"
+"Ω"=hex(2):25,00,a9,03,25,00,00,00
+"plain"="été"'
+{
+  printf '\xff\xfe'
+  { echo 'Windows Registry Editor Version 5.00'; tail -n +2 "$REGISTRY_FILE"; printf '\n%s\n' "$other"; } |
+    sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE
+} > "$S/unicode.reg"
+mv "$S/unicode.reg" "$REGISTRY_FILE"
+copy=$(temporary_copy pel9F.exe)
+run_copy "$copy" 6,1
+expect_eq "exit code" $code 1
+expect_gone "$install"
+iconv -f UTF-16 -t UTF-8 "$REGISTRY_FILE" | tr -d '\r' > "$S/as-text.reg"
+REGISTRY_FILE="$S/as-text.reg" expect_registry_cleaned
+# The parent key keeps the spelling the seeded store gave it first.
+expect_eq "the other program's key" \
+  "$(grep -A3 -iF '[HKEY_CURRENT_USER\Software\Другая программа]' "$S/as-text.reg" | tail -n +2)" \
+  "$(echo "$other" | tail -n +2)"
+wait_gone "$copy"
+
+echo "== a registry store that is no file, too large, or too large for memory: refused at once"
+# refused_store WHAT MAKE CAUSE [LIMIT_KB]: the store made by MAKE is refused
+# with a box naming it and CAUSE, without a hang, and stays as it was.
+refused_store() {
+  new_sandbox
+  install_reader
+  rm -f "$REGISTRY_FILE"
+  eval "$2"
+  local before
+  before=$(stat -c '%F %i %s %Y' "$REGISTRY_FILE")
+  copy=$(temporary_copy pel9D.exe)
+  (
+    [ -z "${4:-}" ] || ulimit -v "$4"
+    ORB_MESSAGE_BOX_ANSWERS=6,1 timeout 20 "$copy"
+  )
+  code=$?
+  expect_eq "exit code ($1)" $code 5
+  case "$(boxes | sed -n 2p)" in
+    "${box_failed}the registry cannot be read: "*"$3"*) ;;
+    *) fail "box ($1): $(boxes | sed -n 2p | cut -c1-300)" ;;
+  esac
+  boxes | sed -n 2p | grep -qF "$REGISTRY_FILE" || fail "the box does not name the store ($1)"
+  expect_eq "store ($1)" "$(stat -c '%F %i %s %Y' "$REGISTRY_FILE")" "$before"
+  expect_eq "files beside the store ($1)" "$(cd "$S" && ls -d registry*)" "registry.reg"
+  (IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+  expect_kept "$user_menu/Pellow Reader.lnk" "$quick_launch/Pellow Reader.lnk"
+  [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran ($1)"
+  expect_copy_kept "$copy"
+}
+refused_store FIFO 'mkfifo "$REGISTRY_FILE"' "is a FIFO, not a registry file"
+refused_store folder 'mkdir "$REGISTRY_FILE"' "is a folder, not a registry file"
+refused_store "70 MB" 'truncate -s 70M "$REGISTRY_FILE"' "is larger than 64 MB"
+# A valid store of 48 MB, with the address space held to what the program
+# takes before it reads the store and 16 MB more. The sanitizer's shadow
+# memory takes more than any such limit.
+if ! grep -q __asan_init "$UNINSTALL"; then
+  new_sandbox
+  seed_registry HKEY_LOCAL_MACHINE "$install/" 1
+  copy=$(temporary_copy pel9E.exe)
+  ORB_MESSAGE_BOX_ANSWERS=6,1 "$copy" & running=$!
+  # The confirmation is logged; then the program waits a second before it
+  # reads the store.
+  wait_for 5 test -s "$S/boxes" || fail "no confirmation"
+  taken_kb=$(awk '/^VmSize/ { print $2 }' "/proc/$running/status")
+  wait $running
+  refused_store "48 MB, memory limited" \
+    '{ echo REGEDIT4; echo "[HKEY_CURRENT_USER\\Big]"; printf "\"v\"=\""; head -c 48M /dev/zero | tr "\\0" x; echo "\""; } > "$REGISTRY_FILE"' \
+    "not enough memory to read the registry store" $((taken_kb + 16384))
+fi
+
 echo "== no temporary copy that can be made and named whole: refused, nothing started"
 # stop_chain FOLDER: should a chain of copies run from FOLDER, ends it by
 # taking the folder away, so that no further copy can be made.
