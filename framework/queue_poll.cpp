@@ -147,8 +147,8 @@ void Examine() {
 // Handlers run only then, so only then is the poll marked as running.
 void PollOnce(UserWorkAreaDuringPoll& user_work_area) {
   if (!OpenSharedTable(shared_table::kMessageFile)) return;
+  StartPollingHere();
   const uint32_t count = Engine().RecordCount();
-  StartPolling(count);
   const double mark = ActiveServerRow().At(server_row::kPollMark).number();
   if (mark == count) return;
   const double next = mark + 1;
@@ -164,10 +164,10 @@ void PollOnce(UserWorkAreaDuringPoll& user_work_area) {
 
 }  // namespace
 
-void StartPolling(uint32_t count) {
+void StartPollingHere() {
   const rt::Value& first_poll = ActiveServerRow().At(server_row::kFirstPoll);
   if (!first_poll.is_logical() || !first_poll.logical()) return;
-  SetServerCell(server_row::kPollMark, count);
+  SetServerCell(server_row::kPollMark, Engine().RecordCount());
   SetServerCell(server_row::kFirstPoll, false);
 }
 

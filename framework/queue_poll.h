@@ -4,7 +4,7 @@
 // Each poll examines at most the one record after the active server's poll
 // mark (server cell 27), and moves the mark past it. The mark starts at the
 // record count at the server's first use of the queue: its first poll, or
-// its first write to "KV2.DBF" when that comes first (StartPolling), so
+// its first write to "KV2.DBF" when that comes first (StartPollingHere), so
 // that records older than that are never examined by it while an answer
 // to its first record is not passed over. Before it reads the record it
 // takes the table lock for a moment (framework/queue_locks.h): every append
@@ -44,16 +44,13 @@
 #ifndef ORBENTA_FRAMEWORK_QUEUE_POLL_H_
 #define ORBENTA_FRAMEWORK_QUEUE_POLL_H_
 
-#include <cstdint>
-
 namespace kv {
 
-// Starts the active server's polling after the first `count` records of
-// "KV2.DBF", unless it has started already: poll mark (cell 27) := count,
-// first-poll flag (cell 31) := false. The poll calls it with the record
-// count; a send calls it with the count it finds under the table lock
-// before its first append.
-void StartPolling(uint32_t count);
+// Unless the active server's polling has started, starts it after the
+// records that the selected work area's table holds now: poll mark (cell
+// 27) := the record count, first-poll flag (cell 31) := false. The poll
+// calls it first; a send calls it under the table lock before its append.
+void StartPollingHere();
 
 // One poll for the active server. With no active server it raises the
 // bound error and does nothing else; when "KV2.DBF" cannot be opened it

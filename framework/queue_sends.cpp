@@ -18,7 +18,7 @@ using namespace message_record;
 // A record of "KV2.DBF": the sender's polling starts before it at the
 // latest, so that the sender sees every answer to it.
 uint32_t AppendMessage(std::initializer_list<FieldValue> fields) {
-  return AppendRecord(fields, StartPolling);
+  return AppendRecord(fields, StartPollingHere);
 }
 
 // Opens "KV2.DBF" and calls `append` with each peer name, unless the peer
