@@ -8,8 +8,8 @@
 // one table in WAL mode with synchronous=NORMAL (a commit does not flush,
 // as ours does not), one insert per transaction in each producer; the
 // consumer takes one row per pass, selecting the lowest id and deleting it
-// in one transaction. Waiting writers of both back off alike: from 50 us,
-// doubling, up to 2 ms.
+// in one transaction. Waiting writers of both back off alike: 32 yields of
+// the processor, then sleeps from 50 us, doubling, up to 2 ms.
 //
 // The messages that never reached the consumer are counted beside the
 // time ("lost" in the table), and the count of ours is printed after the
@@ -113,9 +113,16 @@ void BM_Queue(benchmark::State& state) {
   }
 }
 
-// Waiting for SQLite's write lock: the same back-off as the queue's locks.
+// Waiting for SQLite's write lock: the same back-off as the queue's locks
+// (framework/queue_locks.cpp), yielding first, then sleeping.
 int BackOff(void*, int attempt) {
-  const int pause = std::min(50 << std::min(attempt, 6), 2000);
+  constexpr int kYieldingTries = 32;
+  if (attempt < kYieldingTries) {
+    std::this_thread::yield();
+    return 1;
+  }
+  const int sleeps = attempt - kYieldingTries;
+  const int pause = std::min(50 << std::min(sleeps, 6), 2000);
   std::this_thread::sleep_for(std::chrono::microseconds(pause));
   return attempt < 100'000;
 }

@@ -19,6 +19,16 @@ using testing::TableBytes;
 
 const std::vector<FieldSpec> kMessageFields = {{"OP_CODE", 'C', 1}, {"KV_R1", 'C', 8}};
 
+// A table of 40 fields "F1" to "F40" of one character each, whose header
+// (1,313 bytes) is longer than the engine's first read, with `records`
+// records whose fields hold "A".
+std::string WideTable(int records) {
+  std::vector<FieldSpec> fields;
+  for (int i = 1; i <= 40; ++i) fields.push_back({"F" + std::to_string(i), 'C', 1});
+  return TableBytes(fields,
+                    std::vector<std::string>(static_cast<size_t>(records), std::string(40, 'A')));
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest()
@@ -340,6 +350,7 @@ TEST_F(EngineTest, CorruptTablesAreRefusedWithTheFileName) {
       {"no terminator in a header of 32 + 32 n + 31 bytes",
        WithoutTerminator(good, std::string(31, '\0'))},
       {"header cut inside the descriptors", good.substr(0, 70)},
+      {"header of 40 fields cut after 1,100 bytes", WideTable(1).substr(0, 1100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,6 +437,86 @@ TEST_F(EngineTest, LockedRecordIsReadAfresh) {
   engine_.PutField("OP_CODE", "2");
   engine_.Close();
   EXPECT_EQ(Read().substr(Read().size() - 10), " 2changed ");
+}
+
+TEST_F(EngineTest, AHeaderLongerThanTheFirstReadOpensAndCounts) {
+  for (int records : {0, 1, 3}) {
+    SCOPED_TRACE(records);
+    ASSERT_TRUE(engine_.OpenShared(Write(WideTable(records))));
+    EXPECT_EQ(engine_.RecordCount(), static_cast<uint32_t>(records));
+    EXPECT_EQ(engine_.RecordNumber(), 1u);
+    EXPECT_EQ(engine_.GetField("F40").text(), records == 0 ? " " : "A");
+    engine_.Close();
+  }
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
+// A deletion mark taken under a fresh record lock writes the record as the
+// file holds it then, and the work area reads it so afterwards.
+TEST_F(EngineTest, ADeletionMarkKeepsWhatAnotherHandleWroteBeforeTheLock) {
+  std::string path = Write(TableBytes(kMessageFields, {"1A", "1B"}));
+  ASSERT_TRUE(engine_.OpenShared(path, "MARKER"));
+  engine_.GoTo(2);
+  EXPECT_EQ(engine_.GetField("KV_R1").text(), "B       ");
+  engine_.Select(2);
+  ASSERT_TRUE(engine_.OpenShared(path, "WRITER"));
+  engine_.GoTo(2);
+  ASSERT_TRUE(engine_.LockRecord());
+  engine_.PutField("KV_R1", "changed");
+  engine_.Close();
+
+  engine_.SelectAlias("MARKER");
+  ASSERT_TRUE(engine_.LockRecord());
+  engine_.Delete();
+  EXPECT_TRUE(engine_.Deleted());
+  EXPECT_EQ(engine_.GetField("KV_R1").text(), "changed ");
+  engine_.Unlock();
+  EXPECT_EQ(Read().substr(Read().size() - 20), " 1A       *1changed ");
+
+  // Marked and then written: the whole record goes out with the mark.
+  engine_.GoTo(1);
+  ASSERT_TRUE(engine_.LockRecord());
+  engine_.Delete();
+  engine_.PutField("OP_CODE", "4");
+  engine_.Close();
+  EXPECT_EQ(Read().substr(Read().size() - 20), "*4A       *1changed ");
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
+// After changes in place the header reads as a rewrite would leave it:
+// today's date and the count of the file's size.
+TEST_F(EngineTest, ChangesInPlaceLeaveTheHeaderWithTodaysDateAndTheCount) {
+  const std::string table = TableBytes(kMessageFields, {"1A", "1B"});
+  auto header = [&](int year, int month, int day, int count) {
+    std::string bytes = table;
+    bytes[1] = static_cast<char>(year - 1900);
+    bytes[2] = static_cast<char>(month);
+    bytes[3] = static_cast<char>(day);
+    bytes[4] = static_cast<char>(count);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"today and the count", header(2026, 12, 15, 2)},
+      {"an older date", header(2026, 12, 14, 2)},
+      {"a count that an append left behind", header(2026, 12, 15, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = Write(c.bytes);
+    ASSERT_TRUE(engine_.OpenShared(path));
+    EXPECT_EQ(engine_.RecordCount(), 2u);
+    engine_.GoTo(2);
+    ASSERT_TRUE(engine_.LockRecord());
+    engine_.Delete();
+    engine_.Close();
+    std::string file = Read();
+    EXPECT_EQ(file.substr(0, 8), header(2026, 12, 15, 2).substr(0, 8));
+    EXPECT_EQ(file.substr(8), c.bytes.substr(8, 99) + "*1B       ");
+  }
+  EXPECT_TRUE(hook_.errors().empty());
 }
 
 }  // namespace

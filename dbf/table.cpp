@@ -30,21 +30,23 @@ std::unique_ptr<Table> Table::Open(platform::FileSystem* files, const std::strin
     Raise(Fault::kOpen, path, "open", status.message(), status.os_code());
     return nullptr;
   }
-  uint64_t size = 0;
-  status = file->Size(&size);
   // One read takes in the header of a table of up to 30 fields; a longer
-  // header is read again whole.
+  // header is read again whole. A read shorter than asked ends at the end of
+  // the file, so it gives the file's size without asking for it.
   constexpr size_t kFirstRead = 1024;
+  constexpr uint64_t kSizeUnknown = UINT64_MAX;
   std::string header(kFirstRead, '\0');
   size_t read = 0;
-  if (status.ok()) status = file->ReadAt(0, header.data(), header.size(), &read);
+  status = file->ReadAt(0, header.data(), header.size(), &read);
   if (!status.ok()) {
     Raise(Fault::kRead, path, "open", status.message(), status.os_code());
     return nullptr;
   }
+  const bool size_known = read < kFirstRead;
   Layout layout;
   std::string problem;
-  if (!ParseHeader(std::string_view(header.data(), read), size, &layout, &problem)) {
+  if (!ParseHeader(std::string_view(header.data(), read), size_known ? read : kSizeUnknown, &layout,
+                   &problem)) {
     Raise(Fault::kCorruption, path, "open", problem);
     return nullptr;
   }
@@ -55,17 +57,23 @@ std::unique_ptr<Table> Table::Open(platform::FileSystem* files, const std::strin
       Raise(Fault::kRead, path, "open", status.message(), status.os_code());
       return nullptr;
     }
+    if (read < layout.header_length) {
+      // The file ends inside its header: judged as a file of that size.
+      ParseHeader(std::string_view(header.data(), read), read, &layout, &problem);
+      Raise(Fault::kCorruption, path, "open", problem);
+      return nullptr;
+    }
   }
-  // ParseHeader saw the file hold the header; a shorter read means it shrank.
-  const bool whole = read >= layout.header_length;
-  if (!whole ||
-      !ParseFields(std::string_view(header.data(), layout.header_length), &layout, &problem)) {
-    if (!whole) problem = "the file is shorter than its header";
+  if (!ParseFields(std::string_view(header.data(), layout.header_length), &layout, &problem)) {
     Raise(Fault::kCorruption, path, "open", problem);
     return nullptr;
   }
   std::unique_ptr<Table> table(new Table(std::move(file), path, std::move(layout)));
-  table->known_count_ = RecordCountFromSize(size, table->layout_);
+  // The records that the bytes read show to exist; the count itself is
+  // taken from the file's size when it is first needed.
+  table->known_count_ = RecordCountFromSize(read, table->layout_);
+  if (size_known) table->first_count_ = table->known_count_;
+  if (table->known_count_ == 0 && !size_known) table->RecordCount();
   // On record 1, read when it is first used: a table opened to append or
   // to go to another record never needs it.
   if (table->known_count_ == 0) {
@@ -164,8 +172,10 @@ bool Table::Append() {
   known_count_ = number;
   beyond_end_ = false;
   record_dirty_ = false;
+  flag_only_ = false;
   record_stale_ = false;
   header_dirty_ = true;
+  appended_ = true;
   return true;
 }
 
@@ -181,7 +191,9 @@ void Table::GoTo(int64_t number) {
 
 uint32_t Table::RecordCount() {
   uint64_t size = 0;
-  if (ReadSize(&size)) known_count_ = RecordCountFromSize(size, layout_);
+  if (!ReadSize(&size)) return known_count_;
+  known_count_ = RecordCountFromSize(size, layout_);
+  if (first_count_ < 0) first_count_ = known_count_;
   return known_count_;
 }
 
@@ -197,6 +209,7 @@ void Table::Blank() {
   record_number_ = known_count_ + 1;
   beyond_end_ = true;
   record_dirty_ = false;
+  flag_only_ = false;
   record_stale_ = false;
 }
 
@@ -204,6 +217,7 @@ void Table::ReadRecord(uint32_t number) {
   record_number_ = number;
   beyond_end_ = false;
   record_dirty_ = false;
+  flag_only_ = false;
   record_stale_ = false;
   size_t read = 0;
   Status status =
@@ -218,15 +232,25 @@ void Table::ReadRecord(uint32_t number) {
 }
 
 void Table::Refresh() {
-  if (record_stale_ && !beyond_end_) ReadRecord(record_number_);
+  if (record_stale_ && !beyond_end_) {
+    const bool deleted = flag_only_;
+    ReadRecord(record_number_);
+    if (deleted) {
+      record_[0] = kDeletedFlag;
+      record_dirty_ = true;
+    }
+  }
   record_stale_ = false;
 }
 
 void Table::Flush() {
   if (!record_dirty_) return;
   record_dirty_ = false;
-  Status status =
-      file_->WriteAt(RecordOffset(layout_, record_number_), record_.data(), record_.size());
+  // A deletion mark on a record not read since its lock was taken writes
+  // its flag byte alone; the rest of the record is as the file holds it.
+  const size_t length = flag_only_ ? 1 : record_.size();
+  flag_only_ = false;
+  Status status = file_->WriteAt(RecordOffset(layout_, record_number_), record_.data(), length);
   if (!status.ok()) {
     Raise(Fault::kWrite, path_, "write record " + std::to_string(record_number_), status.message(),
           status.os_code());
@@ -253,11 +277,22 @@ void Table::WriteHeader() {
     return;
   }
   header_dirty_ = false;
+  appended_ = false;
 }
 
 void Table::Commit() {
   Flush();
-  if (header_dirty_) WriteHeader();
+  if (!header_dirty_) return;
+  // Records only changed in place: when the header read at the open held
+  // today's date and the count that the file's size gave first after it,
+  // the rewrite would write it again as it was, or as an append since then
+  // writes it itself.
+  if (!appended_ && first_count_ >= 0 &&
+      StampedHeader(layout_, static_cast<uint32_t>(first_count_), rt::Today()) == layout_.header) {
+    header_dirty_ = false;
+    return;
+  }
+  WriteHeader();
 }
 
 int Table::FieldIndex(std::string_view name) const {
@@ -313,7 +348,11 @@ void Table::Delete() {
     return;
   }
   if (beyond_end_) return;
-  Refresh();
+  if (record_stale_ && !record_dirty_) {
+    flag_only_ = true;  // Refresh reads the rest should it be needed
+  } else {
+    Refresh();
+  }
   record_[0] = kDeletedFlag;
   record_dirty_ = true;
 }

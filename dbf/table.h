@@ -12,7 +12,8 @@
 // Writes (fields, the deletion mark) change the record buffer; the buffer
 // reaches the file before this work area moves to another record, releases
 // a lock, commits or closes, so it is always written under the lock that
-// allowed it. Taking a lock makes the next access read the record afresh.
+// allowed it. Taking a lock makes the next access read the record afresh;
+// a deletion mark alone needs no read, as it writes only the flag byte.
 //
 // Not thread-safe: the run time runs on one thread.
 #ifndef ORBENTA_DBF_TABLE_H_
@@ -87,7 +88,9 @@ class Table {
 
   // Writes the pending record and, when records were written since the last
   // header write, the header (under the header lock, with today's date and
-  // the count from the file size).
+  // the count from the file size). After changes in place alone the header
+  // is not written when it would read as it did: today's date and the count
+  // the size gave after the open.
   void Commit();
 
   const Layout& layout() const { return layout_; }
@@ -116,6 +119,9 @@ class Table {
   bool record_dirty_ = false;  // buffer holds writes not yet in the file
   bool record_stale_ = false;  // buffer must be read again before use
   bool header_dirty_ = false;  // records were written since the last header write
+  bool appended_ = false;      // records were appended since the last header write
+  bool flag_only_ = false;     // of the dirty buffer only the deletion flag is current
+  int64_t first_count_ = -1;   // the count first taken from the size after the open
   bool table_locked_ = false;
   uint32_t locked_record_ = 0;  // 0: no record lock
 };

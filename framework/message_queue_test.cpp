@@ -260,6 +260,33 @@ TEST_F(QueueTest, TheFirstPollOnlySetsTheMarkAndEachLaterPollExaminesOneRecord) 
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+// A server that sends before it has ever polled starts polling at its first
+// record: the answer written before its first poll reaches it, and the
+// record older than its send does not.
+TEST_F(QueueTest, AnAnswerWrittenBeforeTheSendersFirstPollIsNotLost) {
+  Append({"1", "Old", "Slave", "000", "Alpha", "FALSE"});
+  Receiver("Alpha", "ACCEPTS()");
+  Subshell("MAIL", "BOX", "IN");
+  Channel("IN", "MAIL", "BOX", "IN");
+  Run("KV_SICH('IN')");
+  Connection("C", {"Beta"});
+  Receiver("Beta", "ACCEPTS()");
+  Poll(2);
+  Activate(1);
+  Select("C");
+  Run("KV_CCONNECT()");
+  EXPECT_EQ(Literal(ServerCell(1, server_row::kPollMark)), "1");
+  EXPECT_EQ(Literal(ServerCell(1, server_row::kFirstPoll)), ".F.");
+  Poll(2);
+  Run("KV_CSD('answer')");
+  CatchUp(1);
+  EXPECT_EQ(Calls(), (Strings{"ACCEPTS(1)@2", "ACCEPTS(2)@1"}));
+  ASSERT_EQ(Var(var::kVars).Len(), 1u);
+  EXPECT_EQ(Literal(Var(var::kVars).At(1).At(electron_row::kValue)), "'answer'");
+  EXPECT_EQ(Records().back().front(), '*');
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 TEST_F(QueueTest, ARecordIsAddressedToEveryServerWhoseNameItBeginsWith) {
   const struct {
     const char* server;

@@ -11,15 +11,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The first pause is short, as a lock is mostly held for one append; the
-// pauses double so that a long holder is not hammered, up to a bound that
-// keeps the waiter quick to notice the release.
+// A lock is mostly held for one append or one deletion mark, a few
+// microseconds: the first tries only yield the processor, as the shortest
+// sleep already lasts longer than that. Then the pauses double, so that a
+// long holder is not hammered, up to a bound that keeps the waiter quick
+// to notice the release.
+constexpr int kYieldingTries = 32;
 constexpr std::chrono::microseconds kFirstPause{50};
 constexpr std::chrono::microseconds kLongestPause{2000};
 
 template <typename Lock>
 bool TakeRetried(Lock&& lock) {
   if (lock()) return true;
+  for (int tries = 0; tries < kYieldingTries; ++tries) {
+    std::this_thread::yield();
+    if (lock()) return true;
+  }
   const Clock::time_point give_up = Clock::now() + kLockPatience;
   std::chrono::microseconds pause = kFirstPause;
   while (Clock::now() < give_up) {

@@ -147,12 +147,8 @@ void Examine() {
 // Handlers run only then, so only then is the poll marked as running.
 void PollOnce(UserWorkAreaDuringPoll& user_work_area) {
   if (!OpenSharedTable(shared_table::kMessageFile)) return;
+  StartPollingHere();
   const uint32_t count = Engine().RecordCount();
-  const rt::Value& first_poll = ActiveServerRow().At(server_row::kFirstPoll);
-  if (first_poll.is_logical() && first_poll.logical()) {
-    SetServerCell(server_row::kPollMark, count);
-    SetServerCell(server_row::kFirstPoll, false);
-  }
   const double mark = ActiveServerRow().At(server_row::kPollMark).number();
   if (mark == count) return;
   const double next = mark + 1;
@@ -167,6 +163,13 @@ void PollOnce(UserWorkAreaDuringPoll& user_work_area) {
 }
 
 }  // namespace
+
+void StartPollingHere() {
+  const rt::Value& first_poll = ActiveServerRow().At(server_row::kFirstPoll);
+  if (!first_poll.is_logical() || !first_poll.logical()) return;
+  SetServerCell(server_row::kPollMark, Engine().RecordCount());
+  SetServerCell(server_row::kFirstPoll, false);
+}
 
 void PollMessageQueue() {
   if (!ActiveServerRow().is_array()) return;

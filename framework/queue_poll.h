@@ -2,9 +2,11 @@
 // (framework/message_poll.h) runs once per pass of a server's run loop.
 //
 // Each poll examines at most the one record after the active server's poll
-// mark (server cell 27), and moves the mark past it; the first poll of a
-// server only sets the mark to the record count, so that records older
-// than the server are never examined by it. Before it reads the record it
+// mark (server cell 27), and moves the mark past it. The mark starts at the
+// record count at the server's first use of the queue: its first poll, or
+// its first write to "KV2.DBF" when that comes first (StartPollingHere), so
+// that records older than that are never examined by it while an answer
+// to its first record is not passed over. Before it reads the record it
 // takes the table lock for a moment (framework/queue_locks.h): every append
 // holds that lock until its fields are committed, so the record is read
 // whole. When the lock cannot be had the mark stays, and the next poll
@@ -43,6 +45,12 @@
 #define ORBENTA_FRAMEWORK_QUEUE_POLL_H_
 
 namespace kv {
+
+// Unless the active server's polling has started, starts it after the
+// records that the selected work area's table holds now: poll mark (cell
+// 27) := the record count, first-poll flag (cell 31) := false. The poll
+// calls it first; a send calls it under the table lock before its append.
+void StartPollingHere();
 
 // One poll for the active server. With no active server it raises the
 // bound error and does nothing else; when "KV2.DBF" cannot be opened it

@@ -11,7 +11,7 @@
 
 namespace kv {
 
-uint32_t AppendRecord(std::initializer_list<FieldValue> fields) {
+uint32_t AppendRecord(std::initializer_list<FieldValue> fields, void (*locked)()) {
   dbf::Engine& engine = dbf::DefaultEngine();
   // Every field is a character field: a value of another type would leave
   // a record with a blank field for every reader to take as sent.
@@ -27,6 +27,7 @@ uint32_t AppendRecord(std::initializer_list<FieldValue> fields) {
     ReportLockFailure();
     return 0;
   }
+  if (locked != nullptr) locked();
   uint32_t number = 0;
   // A failed append leaves another record current, which the table lock
   // would let us overwrite: write nothing then.

@@ -20,11 +20,12 @@ struct FieldValue {
 
 // Appends one record under the whole-table lock (framework/queue_locks.h):
 // lock, append, write `fields` in order, commit every work area, unlock.
+// `locked`, when given, is called once the lock is held, before the append.
 // Returns the new record's number; 0 when nothing was written: a value was
 // not a text (the engine's data type error raised), the lock was refused
 // ("Lock Process Failed" on the console) or the append failed (its error
 // raised).
-uint32_t AppendRecord(std::initializer_list<FieldValue> fields);
+uint32_t AppendRecord(std::initializer_list<FieldValue> fields, void (*locked)() = nullptr);
 
 // Writes `value` into `field` of the current record. A text longer than the
 // field, trailing blanks not counting, is written cut to the field, as

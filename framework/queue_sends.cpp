@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/layout.h"
+#include "framework/queue_poll.h"
 #include "framework/queue_records.h"
 #include "framework/shared_tables.h"
 #include "framework/state.h"
@@ -13,6 +14,12 @@ namespace kv {
 namespace {
 
 using namespace message_record;
+
+// A record of "KV2.DBF": the sender's polling starts before it at the
+// latest, so that the sender sees every answer to it.
+uint32_t AppendMessage(std::initializer_list<FieldValue> fields) {
+  return AppendRecord(fields, StartPollingHere);
+}
 
 // Opens "KV2.DBF" and calls `append` with each peer name, unless the peer
 // list is empty; then closes. A peer list that is not a list raises the
@@ -33,14 +40,14 @@ void SendToEachPeer(const char* op_code, const rt::Value* text) {
   const std::string id = ConnectionIdText(ActiveServerRow().At(server_row::kCurrentConnection));
   ToEachPeer([&](const rt::Value& target) {
     if (text == nullptr) {
-      AppendRecord({{kOpCode, op_code}, {kR1, sender}, {kR2, target}, {kR4, id}});
+      AppendMessage({{kOpCode, op_code}, {kR1, sender}, {kR2, target}, {kR4, id}});
     } else {
-      AppendRecord({{kOpCode, op_code},
-                    {kR1, sender},
-                    {kR2, target},
-                    {kR3, *text},
-                    {kR4, id},
-                    {kR5, kFalse}});
+      AppendMessage({{kOpCode, op_code},
+                     {kR1, sender},
+                     {kR2, target},
+                     {kR3, *text},
+                     {kR4, id},
+                     {kR5, kFalse}});
     }
   });
 }
@@ -57,12 +64,12 @@ void RegisterServerRecord(const rt::Value& server_row) {
 
 void QueueConnect() {
   ToEachPeer([](const rt::Value& target) {
-    const uint32_t number = AppendRecord({{kOpCode, kOpConnect},
-                                          {kR1, Sysmem(sysmem::kSourceServerName)},
-                                          {kR2, Sysmem(sysmem::kSourceServerType)},
-                                          {kR3, Sysmem(sysmem::kSourceServerEigenvalue)},
-                                          {kR4, target},
-                                          {kR5, kFalse}});
+    const uint32_t number = AppendMessage({{kOpCode, kOpConnect},
+                                           {kR1, Sysmem(sysmem::kSourceServerName)},
+                                           {kR2, Sysmem(sysmem::kSourceServerType)},
+                                           {kR3, Sysmem(sysmem::kSourceServerEigenvalue)},
+                                           {kR4, target},
+                                           {kR5, kFalse}});
     if (number == 0) return;
     rt::Value& sender = ActiveServerRow();
     sender.Set(server_row::kCurrentConnection, number);

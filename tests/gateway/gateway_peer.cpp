@@ -11,8 +11,12 @@
 //   gateway_peer client FOLDER   server CLIENT on level 3, started in
 //                                FOLDER (whose VETOPATH.TXT names FOLDER),
 //                                reaching REMOTE through the gateway
+//   gateway_peer late-client FOLDER
+//                                the same client, but its first poll comes
+//                                only after the gateway has answered
 //
-// The gateway marks FOLDER/gateway-ready once its first poll is done. Each
+// The gateway marks FOLDER/gateway-ready once its first poll is done and
+// FOLDER/gateway-answered once it has sent its answer. Each
 // record line is "op sender 'text' #id": the op code, the sender, the veto
 // or data text (none for a connect or disconnect) and the connection id
 // (for a connect, the record's own number, which becomes the id). Standard
@@ -136,6 +140,7 @@ int Gateway() {
   });
   Run("KV_CSD('hello client')");
   Run("KV_CSV('DATA_ARRIVAL')");
+  std::ofstream(InFolder("gateway-answered")) << "answered";
   PollUntil("the disconnect", kPatience, [&] {
     log.CatchUp();
     return kv::ActiveServerRow().At(kv::server_row::kAcceptedConnections).Len() == 0;
@@ -151,7 +156,17 @@ bool Received(const std::string& text) {
   return false;
 }
 
-int Client() {
+void AwaitAnswer() {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!std::ifstream(InFolder("gateway-answered"))) {
+    if (std::chrono::steady_clock::now() > give_up) GiveUp("the gateway's answer");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// `poll_first`: the client polls once before it sends anything; otherwise
+// its first poll comes after the gateway's answer is in the table.
+int Client(bool poll_first) {
   Run("KV_ON()");
   Run("KV_NEWSERVER('CLIENT', 'Slave', '000')");
   Run("KV_SVSL('3')");
@@ -165,12 +180,11 @@ int Client() {
   Run("KV_CONSET('LINK', 8)");
   Run("KV_CONSERVER('REMOTE')");
   Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
-  // The first poll starts at the end of the table: done before anything is
-  // sent, it cannot pass over the gateway's answer.
-  Run("KV_CVSER()");
+  if (poll_first) Run("KV_CVSER()");
   Run("KV_CCONNECT()");
   Run("KV_CSD('hello gateway')");
   Run("KV_CSV('PING')");
+  if (!poll_first) AwaitAnswer();
   PollUntil("the gateway's answer", kPatience,
             [] { return data_arrived && Received("hello client"); });
   Run("KV_CDISCONNECT()");
@@ -182,15 +196,16 @@ int Client() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() != 2 || (args[0] != "gateway" && args[0] != "client")) {
-    std::fputs("usage: gateway_peer gateway|client FOLDER\n", stderr);
+  if (args.size() != 2 ||
+      (args[0] != "gateway" && args[0] != "client" && args[0] != "late-client")) {
+    std::fputs("usage: gateway_peer gateway|client|late-client FOLDER\n", stderr);
     return 2;
   }
   Folder() = args[1];
   // Registered first, so that it, not the framework's own, is QELMIX3.
   rt::RegisterProcedure("QELMIX3", DataArrival);
   peer::StartFramework();
-  const int status = args[0] == "gateway" ? Gateway() : Client();
+  const int status = args[0] == "gateway" ? Gateway() : Client(args[0] == "client");
   dbf::DefaultEngine().CloseAll();
   std::fflush(stdout);
   return status;

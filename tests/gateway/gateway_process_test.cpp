@@ -80,34 +80,45 @@ class GatewayProcessTest : public QueueTest {
     EXPECT_EQ(std::system(command.c_str()), 0) << folder_.Read("dbfread.txt");
     return Lines(folder_.Read("dbfread.txt"));
   }
+  // Runs the gateway and the client `role` to their end and checks what
+  // each side saw and what the tables hold.
+  void RunClientThroughGateway(const std::string& role) {
+    const pid_t gateway = StartPeer("gateway");
+    AwaitFile("gateway-ready");
+    folder_.Write("VETOPATH.TXT", folder_.path().string() + "\n");
+    const pid_t client = StartPeer(role);
+    EXPECT_EQ(ExitCode(client), 0);
+    EXPECT_EQ(ExitCode(gateway), 0);
+
+    EXPECT_EQ(OutputLines("gateway-records.txt"),
+              (Strings{"1 CLIENT #1", "3 CLIENT '192.0.2.7' #1", "3 CLIENT '7000' #1",
+                       "2 CLIENT 'CONNECT' #1", "3 CLIENT 'hello gateway' #1",
+                       "2 CLIENT 'SENDDATA' #1", "3 CLIENT 'PING' #1", "2 CLIENT 'SENDVETO' #1",
+                       "2 CLIENT 'CLOSE' #1", "4 CLIENT #1"}));
+    EXPECT_EQ(OutputLines("gateway.txt"),
+              (Strings{"NOTE accepts 'CLIENT" + std::string(24, ' ') + "'"}));
+    EXPECT_EQ(OutputLines(role + ".txt"), (Strings{"NOTE DATA_ARRIVAL", "data hello client"}));
+
+    const Strings records = {
+        "*|1|CLIENT|Slave|000|TCPIP|TRUE",        "*|3|CLIENT|TCPIP|192.0.2.7|1|FALSE",
+        "*|3|CLIENT|TCPIP|7000|1|FALSE",          "*|2|CLIENT|TCPIP|CONNECT|1|FALSE",
+        "*|3|CLIENT|TCPIP|hello gateway|1|FALSE", "*|2|CLIENT|TCPIP|SENDDATA|1|FALSE",
+        "*|3|CLIENT|TCPIP|PING|1|FALSE",          "*|2|CLIENT|TCPIP|SENDVETO|1|FALSE",
+        "*|3|TCPIP|CLIENT|hello client|1|FALSE",  "*|2|TCPIP|CLIENT|DATA_ARRIVAL|1|FALSE",
+        "*|2|CLIENT|TCPIP|CLOSE|1|FALSE",         "*|4|CLIENT|TCPIP||1|"};
+    EXPECT_EQ(DbfRead("KV2.DBF"), records);
+    EXPECT_EQ(DbfRead("KV1.DBF"), Records("KV1.DBF"));
+  }
 };
 
 TEST_F(GatewayProcessTest, AClientOnLevel3ConnectsSendsReceivesAndClosesThroughTheGateway) {
-  const pid_t gateway = StartPeer("gateway");
-  AwaitFile("gateway-ready");
-  folder_.Write("VETOPATH.TXT", folder_.path().string() + "\n");
-  const pid_t client = StartPeer("client");
-  EXPECT_EQ(ExitCode(client), 0);
-  EXPECT_EQ(ExitCode(gateway), 0);
+  RunClientThroughGateway("client");
+}
 
-  EXPECT_EQ(OutputLines("gateway-records.txt"),
-            (Strings{"1 CLIENT #1", "3 CLIENT '192.0.2.7' #1", "3 CLIENT '7000' #1",
-                     "2 CLIENT 'CONNECT' #1", "3 CLIENT 'hello gateway' #1",
-                     "2 CLIENT 'SENDDATA' #1", "3 CLIENT 'PING' #1", "2 CLIENT 'SENDVETO' #1",
-                     "2 CLIENT 'CLOSE' #1", "4 CLIENT #1"}));
-  EXPECT_EQ(OutputLines("gateway.txt"),
-            (Strings{"NOTE accepts 'CLIENT" + std::string(24, ' ') + "'"}));
-  EXPECT_EQ(OutputLines("client.txt"), (Strings{"NOTE DATA_ARRIVAL", "data hello client"}));
-
-  const Strings records = {
-      "*|1|CLIENT|Slave|000|TCPIP|TRUE",        "*|3|CLIENT|TCPIP|192.0.2.7|1|FALSE",
-      "*|3|CLIENT|TCPIP|7000|1|FALSE",          "*|2|CLIENT|TCPIP|CONNECT|1|FALSE",
-      "*|3|CLIENT|TCPIP|hello gateway|1|FALSE", "*|2|CLIENT|TCPIP|SENDDATA|1|FALSE",
-      "*|3|CLIENT|TCPIP|PING|1|FALSE",          "*|2|CLIENT|TCPIP|SENDVETO|1|FALSE",
-      "*|3|TCPIP|CLIENT|hello client|1|FALSE",  "*|2|TCPIP|CLIENT|DATA_ARRIVAL|1|FALSE",
-      "*|2|CLIENT|TCPIP|CLOSE|1|FALSE",         "*|4|CLIENT|TCPIP||1|"};
-  EXPECT_EQ(DbfRead("KV2.DBF"), records);
-  EXPECT_EQ(DbfRead("KV1.DBF"), Records("KV1.DBF"));
+// The gateway's answer is in the table before the client's first poll: the
+// client started polling at its CONNECT, so the answer still reaches it.
+TEST_F(GatewayProcessTest, AnAnswerBeforeTheClientsFirstPollReachesIt) {
+  RunClientThroughGateway("late-client");
 }
 
 }  // namespace
