@@ -1,13 +1,12 @@
 #include "framework/dotted_walk.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/class_cache.h"
+#include "framework/class_lookups.h"
 #include "framework/layout.h"
 #include "framework/name_match.h"
 #include "framework/quit.h"
@@ -80,50 +79,6 @@ std::string_view TakePart(std::string_view* rest, bool* last) {
 }
 
 rt::Value MethodObject() { return ActiveServerRow().At(server_row::kMethodObjectName); }
-
-// The walk's object lookup: the first object of the active server whose
-// name, trimmed and upper-cased, equals `name`. Method calls look the same
-// few objects up again and again, so the answers for names as given are kept
-// while the object table and the active server stay as they were (assigning
-// a slot changes no name); an answer reached while an error was raised is
-// not kept, so that the error is raised again.
-class ObjectLookup {
- public:
-  size_t Find(const rt::Value& name) {
-    const rt::Value& objects = StateVar(var::kObjects);
-    const rt::Value& server = StateVar(var::kActiveServer);
-    if (!name.is_text() || !server.is_number()) return Walk(objects, name, server);
-    if (watch_.Check(objects) != TableWatch::Change::kNone || server.number() != server_) {
-      rows_.clear();
-      watch_.Seen(objects);
-      server_ = server.number();
-    }
-    if (const auto kept = rows_.find(std::string_view(name.text())); kept != rows_.end()) {
-      return kept->second;
-    }
-    const uint64_t errors = rt::RaisedErrorCount();
-    const size_t row = Walk(objects, name, server);
-    if (rt::RaisedErrorCount() == errors && rows_.size() < kMostKept)
-      rows_.emplace(name.text(), row);
-    return row;
-  }
-
- private:
-  static constexpr size_t kMostKept = 64;
-
-  static size_t Walk(const rt::Value& objects, const rt::Value& name, const rt::Value& server) {
-    return FindNamed(objects, object_row::kName, name, kExactTrimmedUpper, Pick::kFirst, &server);
-  }
-
-  TableWatch watch_{var::kObjects};
-  double server_ = 0;
-  std::map<std::string, size_t, std::less<>> rows_;  // name as given -> row, 0 for none
-};
-
-size_t FindObject(const rt::Value& name) {
-  static ObjectLookup lookup;
-  return lookup.Find(name);
-}
 
 // What one step of the walk resolved for the current object.
 struct Step {
