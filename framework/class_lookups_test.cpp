@@ -17,8 +17,8 @@
 namespace kv {
 namespace {
 
-const char* const kNames[] = {"A",  "a", " A", "A ", "\tA", "AB",    "ab",     "B",
-                              "",   " ", "A B", "b", "OBJ_1", "obj_1 ", "\nab\t", "Ab "};
+const char* const kNames[] = {"A", "a", " A",  "A ", "\tA",   "AB",     "ab",     "B",
+                              "",  " ", "A B", "b",  "OBJ_1", "obj_1 ", "\nab\t", "Ab "};
 
 // Random tables over a small vocabulary, with rows the index cannot key
 // mixed in, appended between lookups, shrunk, changed in place and replaced

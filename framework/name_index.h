@@ -21,10 +21,9 @@
 #define ORBENTA_FRAMEWORK_NAME_INDEX_H_
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/name_match.h"
@@ -51,24 +50,32 @@ class NameIndex {
   size_t Find(const rt::Value& rows, const rt::Value& server, const rt::Value& wanted);
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  // One key: a name in the index's form together with a server, hashed, and
+  // the first row holding it. Keys are not kept as texts: a found row is
+  // compared with the wanted name, and a hash that two keys share makes the
+  // lookup walk.
+  struct Slot {
+    uint64_t key = 0;
+    size_t row = 0;  // 0: a free slot
   };
-  // Names in the index's form -> the first row holding them.
-  using NameMap = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
 
   NameRule name_rule() const;
   void CatchUp(const rt::Value& rows);
   void Take(const rt::Value& row, size_t number);
+  // Keeps `row` for `key` unless a row came in for it before.
+  void Insert(uint64_t key, size_t row);
+  void Grow();
   void Key(std::string_view name, std::string* key) const;
+  static uint64_t HashOf(double server, std::string_view name);
 
   int name_cell_;
   Rule rule_;
   TableWatch watch_;
-  std::unordered_map<double, NameMap> first_row_;  // server -> name -> row
-  std::vector<size_t> unkeyed_rows_;               // ascending
-  std::string key_;  // the wanted name in the index's form, its storage reused
+  std::vector<Slot> slots_;  // open addressing, a power of two long, at most half full
+  size_t used_ = 0;
+  std::vector<size_t> unkeyed_rows_;  // ascending
+  std::string key_;                   // the wanted name in the index's form, its storage reused
+  std::string row_key_;               // a found row's name in that form, likewise
 };
 
 }  // namespace kv
