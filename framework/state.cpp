@@ -93,10 +93,6 @@ rt::Value& FindStateVar(const char* name) {
 
 }  // namespace internal
 
-rt::Value& ActiveServerRow() {
-  return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
-}
-
 rt::Value NextId(int cell) {
   rt::Value& counter = ActiveServerRow().At(cell);
   counter = counter.number() + 1;
