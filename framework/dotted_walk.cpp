@@ -1,5 +1,7 @@
 #include "framework/dotted_walk.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "framework/class_cache.h"
 #include "framework/class_lookups.h"
 #include "framework/layout.h"
+#include "framework/method_memo.h"
 #include "framework/name_match.h"
 #include "framework/quit.h"
 #include "framework/registry.h"
@@ -148,37 +151,71 @@ bool FollowReference(const Step& step, std::string_view part, rt::Value* object_
   return true;
 }
 
-rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const Step& step,
-                     bool super) {
+// The address that KV_CALLR runs for the method `part` of the chain of
+// `step` (with `super`, its second method of the name): "CIRCUITS\" + the
+// declaring class's method spec + "\" + the part. False when the chain has
+// no such method.
+bool MethodAddress(std::string_view part, const Step& step, bool super, std::string* address) {
   const size_t paren = part.rfind('(');
   const std::string_view method = paren == std::string_view::npos ? part : part.substr(0, paren);
   const rt::Value* spec = step.members->MethodSpecOf(method, super ? 2 : 1);
-  if (spec == nullptr) {
-    if (BeginsWithWord(method, "INIT", false) || BeginsWithWord(method, "CLASSINIT", false)) {
-      return rt::Value();
-    }
-    Quit({"Error : Method " + std::string(part) + " Not Found"});
-  }
+  if (spec == nullptr) return false;
   const std::string& method_spec = spec->text();
-  std::string address;
-  address.reserve(10 + method_spec.size() + part.size());
-  address += "CIRCUITS\\";
-  address += method_spec;
-  address += '\\';
-  address += part;
-  const rt::Value& before = ActiveServerRow();
-  before.At(server_row::kRunningAsMethod) = true;
-  before.At(server_row::kMethodObjectName) = object_name;
-  rt::Value result = KV_CALLR(std::move(address));
-  // The method may have made another server active.
-  const rt::Value& after = ActiveServerRow();
-  rt::Value& method_object = after.At(server_row::kMethodObjectName);
+  address->reserve(10 + method_spec.size() + part.size());
+  *address += "CIRCUITS\\";
+  *address += method_spec;
+  *address += '\\';
+  *address += part;
+  return true;
+}
+
+// A method that the chain does not have: nothing for a name that begins
+// with INIT or CLASSINIT, else the end of the program.
+rt::Value MissingMethod(std::string_view part) {
+  const size_t paren = part.rfind('(');
+  const std::string_view method = paren == std::string_view::npos ? part : part.substr(0, paren);
+  if (BeginsWithWord(method, "INIT", false) || BeginsWithWord(method, "CLASSINIT", false)) {
+    return rt::Value();
+  }
+  Quit({"Error : Method " + std::string(part) + " Not Found"});
+}
+
+// Sets cell 38 of `server_row` to `object_name`, unless it holds that name
+// already.
+void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) {
+  const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
   if (!(method_object.is_text() && object_name.is_text() &&
         method_object.text() == object_name.text())) {
-    method_object = object_name;  // unless it holds that name already
+    server_row.Set(server_row::kMethodObjectName, object_name);
   }
-  after.At(server_row::kRunningAsMethod) = false;
+}
+
+// Runs the method at `address` as a method of `object_name`.
+rt::Value RunMethod(std::string_view address, const rt::Value& object_name) {
+  const rt::Value& before = ActiveServerRow();
+  before.Set(server_row::kRunningAsMethod, true);
+  SetMethodObject(before, object_name);
+  rt::Value result = CallAddress(address);
+  // The method may have made another server active.
+  const rt::Value& after = ActiveServerRow();
+  SetMethodObject(after, object_name);
+  after.Set(server_row::kRunningAsMethod, false);
   return result;
+}
+
+MethodMemo& Memo() {
+  static MethodMemo memo;
+  return memo;
+}
+
+// Runs a remembered call from copies of its parts, as the method may make
+// the memo forget it.
+rt::Value RunRemembered(const MethodMemo::Call& call) {
+  const rt::Value object_name = call.object_name;
+  std::array<char, 128> buffer;
+  if (call.address.size() > buffer.size()) return RunMethod(std::string(call.address), object_name);
+  std::copy(call.address.begin(), call.address.end(), buffer.begin());
+  return RunMethod(std::string_view(buffer.data(), call.address.size()), object_name);
 }
 
 // The type text of an attribute slot for `value`.
@@ -201,6 +238,14 @@ std::string TypeText(const rt::Value& value) {
 }  // namespace
 
 rt::Value KV_OOP2(const rt::Value& text) {
+  const rt::Value& server = StateVar(var::kActiveServer);
+  const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
+  if (rememberable) {
+    if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number())) {
+      return RunRemembered(*call);
+    }
+  }
+  const uint64_t errors = rt::RaisedErrorCount();
   std::string dotted;
   std::string_view first;
   std::string_view rest;
@@ -208,15 +253,20 @@ rt::Value KV_OOP2(const rt::Value& text) {
   const bool has_second_part = SplitFirst(dotted, &first, &rest);
   rt::Value object_name(first);
   bool super = false;
+  bool named = true;  // the first part names the object
   if (IsWord(first, "THISOBJ") || IsWord(first, "THIS")) {
     object_name = MethodObject();
+    named = false;
   } else if (IsWord(first, "MYSUPER")) {
     object_name = MethodObject();
     super = true;
+    named = false;
   }
   if (!has_second_part) return rt::Value();
   Step step;
   std::string_view part;
+  const bool one_step = rest.find('.') == std::string_view::npos;
+  bool attribute = false;
   for (bool last = false; !last;) {
     part = TakePart(&rest, &last);
     if (!WalkStep(object_name, /*with_methods=*/true, &step)) return rt::Value();
@@ -224,7 +274,8 @@ rt::Value KV_OOP2(const rt::Value& text) {
       rt::Value::ArrayOf({step.members->links().front().method_spec}).At(2);  // the bound error
       return rt::Value();
     }
-    if (!step.members->IsAttribute(part)) continue;  // a middle part is skipped
+    attribute = step.members->IsAttribute(part);
+    if (!attribute) continue;  // a middle part is skipped
     if (!last) {
       if (!FollowReference(step, part, &object_name)) return rt::Value();
       continue;
@@ -236,7 +287,13 @@ rt::Value KV_OOP2(const rt::Value& text) {
       return slots.At(slot).At(attribute_slot::kValue);
     }
   }
-  return CallMethod(part, object_name, step, super);
+  std::string address;
+  if (!MethodAddress(part, step, super, &address)) return MissingMethod(part);
+  if (rememberable && named && one_step && !attribute && rt::RaisedErrorCount() == errors) {
+    Memo().Keep(text.text(), server.number(), {object_name, address},
+                StateVar(var::kObjects).At(step.object_row));
+  }
+  return RunMethod(address, object_name);
 }
 
 rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {

@@ -1,0 +1,73 @@
+// The method calls of KV_OOP2 remembered by their dotted text, so that a
+// program that calls the same method of the same object again and again
+// does not walk to it each time.
+//
+// Only one-step calls are kept: "NAME.METHOD(...)" with a first part that
+// names an object (not THIS, THISOBJ or MYSUPER, and not a text that begins
+// with "."), a last part that the chain declares as a method and not as an
+// attribute (so the object's slots play no part), resolved without any
+// error. What such a call resolves to (the method object's name and the
+// address that KV_CALLR then looks up) rests on the object, class, matter
+// and code tables and on the active server alone; a remembered
+// call is used only while the active server is the same and every one of
+// those tables is as it was (framework/watch_group.h).
+//
+// Not thread-safe: the framework runs on one thread.
+#ifndef ORBENTA_FRAMEWORK_METHOD_MEMO_H_
+#define ORBENTA_FRAMEWORK_METHOD_MEMO_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "framework/watch_group.h"
+#include "runtime/value.h"
+
+namespace kv {
+
+class MethodMemo {
+ public:
+  // What a one-step call resolved to.
+  struct Call {
+    rt::Value object_name;  // cell 38 while the method runs
+    std::string address;    // the address KV_CALLR runs
+  };
+
+  MethodMemo();
+
+  // The call remembered for `text` with the active server `server` while
+  // the tables are as they were when it was kept; nullptr otherwise. A miss
+  // notes the tables' state, for Keep. The answer lasts until the next call
+  // of Find or Keep.
+  const Call* Find(std::string_view text, double server);
+
+  // Remembers `call` for `text` and `server`, resolved since the last Find
+  // missed, unless a table changed since; `object_row` is the object's row.
+  void Keep(std::string_view text, double server, Call call, const rt::Value& object_row);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  struct Entry {
+    double server;
+    Call call;
+  };
+  static constexpr size_t kMostKept = 256;
+
+  WatchGroup tables_;
+  uint64_t generation_ = 0;  // of the entries kept
+  uint64_t missed_at_ = 0;   // the generation at the last miss
+  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> calls_;
+  // The entry found or kept last, tried first: a loop calls one method
+  // again and again. Nodes stay put until they are erased.
+  const std::pair<const std::string, Entry>* last_ = nullptr;
+};
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_METHOD_MEMO_H_
