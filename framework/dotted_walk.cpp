@@ -1,7 +1,5 @@
 #include "framework/dotted_walk.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -190,12 +188,14 @@ void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) 
   }
 }
 
-// Runs the method at `address` as a method of `object_name`.
-rt::Value RunMethod(std::string_view address, const rt::Value& object_name) {
+// Runs `call`, KV_CALLR of a method's address, as a method of
+// `object_name`.
+template <typename CallByAddress>
+rt::Value RunMethod(const rt::Value& object_name, CallByAddress&& call) {
   const rt::Value& before = ActiveServerRow();
   before.Set(server_row::kRunningAsMethod, true);
   SetMethodObject(before, object_name);
-  rt::Value result = CallAddress(address);
+  rt::Value result = call();
   // The method may have made another server active.
   const rt::Value& after = ActiveServerRow();
   SetMethodObject(after, object_name);
@@ -206,16 +206,6 @@ rt::Value RunMethod(std::string_view address, const rt::Value& object_name) {
 MethodMemo& Memo() {
   static MethodMemo memo;
   return memo;
-}
-
-// Runs a remembered call from copies of its parts, as the method may make
-// the memo forget it.
-rt::Value RunRemembered(const MethodMemo::Call& call) {
-  const rt::Value object_name = call.object_name;
-  std::array<char, 128> buffer;
-  if (call.address.size() > buffer.size()) return RunMethod(std::string(call.address), object_name);
-  std::copy(call.address.begin(), call.address.end(), buffer.begin());
-  return RunMethod(std::string_view(buffer.data(), call.address.size()), object_name);
 }
 
 // The type text of an attribute slot for `value`.
@@ -241,8 +231,10 @@ rt::Value KV_OOP2(const rt::Value& text) {
   const rt::Value& server = StateVar(var::kActiveServer);
   const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
   if (rememberable) {
-    if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number())) {
-      return RunRemembered(*call);
+    // Held while the method runs, which may make the memo forget it.
+    if (const std::shared_ptr<const MethodMemo::Call> call =
+            Memo().Find(text.text(), server.number())) {
+      return RunMethod(call->object_name, [&] { return CallResolved(call->method); });
     }
   }
   const uint64_t errors = rt::RaisedErrorCount();
@@ -289,11 +281,17 @@ rt::Value KV_OOP2(const rt::Value& text) {
   }
   std::string address;
   if (!MethodAddress(part, step, super, &address)) return MissingMethod(part);
-  if (rememberable && named && one_step && !attribute && rt::RaisedErrorCount() == errors) {
-    Memo().Keep(text.text(), server.number(), {object_name, address},
-                StateVar(var::kObjects).At(step.object_row));
+  if (!(rememberable && named && one_step && !attribute && rt::RaisedErrorCount() == errors)) {
+    return RunMethod(object_name, [&] { return CallAddress(address); });
   }
-  return RunMethod(address, object_name);
+  // Kept after the call, if the tables are still as they were; the method
+  // may change the text and the active server.
+  const std::string kept_text = text.text();
+  const double kept_server = server.number();
+  MethodMemo::Call call{object_name, {}};
+  rt::Value result = RunMethod(object_name, [&] { return CallAndResolve(address, &call.method); });
+  Memo().Keep(kept_text, kept_server, std::move(call), step.object_row);
+  return result;
 }
 
 rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {

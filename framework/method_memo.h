@@ -7,8 +7,8 @@
 // with "."), a last part that the chain declares as a method and not as an
 // attribute (so the object's slots play no part), resolved without any
 // error. What such a call resolves to (the method object's name and the
-// address that KV_CALLR then looks up) rests on the object, class, matter
-// and code tables and on the active server alone; a remembered
+// address that KV_CALLR then runs) rests on the object, class, matter and
+// code tables and on the active server alone; a remembered
 // call is used only while the active server is the same and every one of
 // those tables is as it was (framework/watch_group.h).
 //
@@ -18,11 +18,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "framework/registry.h"
 #include "framework/watch_group.h"
 #include "runtime/value.h"
 
@@ -33,20 +35,21 @@ class MethodMemo {
   // What a one-step call resolved to.
   struct Call {
     rt::Value object_name;  // cell 38 while the method runs
-    std::string address;    // the address KV_CALLR runs
+    ResolvedCall method;    // what KV_CALLR of the method's address found
   };
 
   MethodMemo();
 
   // The call remembered for `text` with the active server `server` while
-  // the tables are as they were when it was kept; nullptr otherwise. A miss
-  // notes the tables' state, for Keep. The answer lasts until the next call
-  // of Find or Keep.
-  const Call* Find(std::string_view text, double server);
+  // the tables are as they were when it was kept; null otherwise. A miss
+  // notes the tables' state, for Keep. The call stays alive while it is
+  // held, whatever the memo forgets meanwhile.
+  std::shared_ptr<const Call> Find(std::string_view text, double server);
 
   // Remembers `call` for `text` and `server`, resolved since the last Find
-  // missed, unless a table changed since; `object_row` is the object's row.
-  void Keep(std::string_view text, double server, Call call, const rt::Value& object_row);
+  // missed, unless a table changed since; `object_row` is the number of the
+  // object's row.
+  void Keep(std::string_view text, double server, Call call, size_t object_row);
 
  private:
   struct TextHash {
@@ -55,7 +58,7 @@ class MethodMemo {
   };
   struct Entry {
     double server;
-    Call call;
+    std::shared_ptr<const Call> call;
   };
   static constexpr size_t kMostKept = 256;
 
