@@ -12,6 +12,7 @@
 #include "framework/name_match.h"
 #include "framework/quit.h"
 #include "framework/registry.h"
+#include "framework/same_text.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
 #include "runtime/compare.h"
@@ -183,7 +184,7 @@ rt::Value MissingMethod(std::string_view part) {
 void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) {
   const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
   if (!(method_object.is_text() && object_name.is_text() &&
-        method_object.text() == object_name.text())) {
+        SameText(method_object.text(), object_name.text()))) {
     server_row.Set(server_row::kMethodObjectName, object_name);
   }
 }

@@ -3,14 +3,15 @@
 #include <utility>
 
 #include "framework/layout.h"
+#include "framework/same_text.h"
 #include "framework/state.h"
 
 namespace kv {
 
 // Objects first: Keep watches the object's row through position 0.
 MethodMemo::MethodMemo()
-    : tables_{var::kObjects, var::kClasses,  var::kAtoms,    var::kShells, var::kSubshells,
-              var::kVars,    var::kCircuits, var::kBranches, var::kRes} {}
+    : tables_{var::kObjects, var::kClasses, var::kCircuits, var::kBranches, var::kRes},
+      matter_{var::kAtoms, var::kShells, var::kSubshells, var::kVars} {}
 
 std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server) {
   const uint64_t generation = tables_.Generation();
@@ -19,17 +20,28 @@ std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, 
     last_ = nullptr;
     generation_ = generation;
   }
-  if (last_ == nullptr || last_->first != text) {
+  if (last_ == nullptr || !SameText(last_->first, text)) {
     const auto found = calls_.find(text);
     last_ = found == calls_.end() ? nullptr : &*found;
   }
-  if (last_ != nullptr && last_->second.server == server) return last_->second.call;
+  if (last_ != nullptr && last_->second.server == server) {
+    const Entry& entry = last_->second;
+    // Without slots the object's attributes play no part: a declared
+    // attribute that was never assigned is called as a method too.
+    const rt::Value::ArrayData* slots =
+        StateVar(var::kObjects).At(entry.object_row).At(object_row::kAttributes).ElementsIfArray();
+    if ((slots != nullptr && slots->empty()) || matter_.Generation() == entry.matter) {
+      return entry.call;
+    }
+  }
   missed_at_ = generation;
+  matter_missed_at_ = matter_.Generation();
   return nullptr;
 }
 
 void MethodMemo::Keep(std::string_view text, double server, Call call, size_t object_row) {
-  if (call.method.watched == 0 || tables_.Generation() != missed_at_ || missed_at_ != generation_) {
+  if (call.method.watched == 0 || tables_.Generation() != missed_at_ || missed_at_ != generation_ ||
+      matter_.Generation() != matter_missed_at_) {
     return;
   }
   if (calls_.size() >= kMostKept) {
@@ -39,7 +51,8 @@ void MethodMemo::Keep(std::string_view text, double server, Call call, size_t ob
   tables_.Watch(0, StateVar(var::kObjects).At(object_row));
   last_ = &*calls_
                 .insert_or_assign(std::string(text),
-                                  Entry{server, std::make_shared<const Call>(std::move(call))})
+                                  Entry{server, object_row, matter_missed_at_,
+                                        std::make_shared<const Call>(std::move(call))})
                 .first;
 }
 

@@ -8,9 +8,11 @@
 // attribute (so the object's slots play no part), resolved without any
 // error. What such a call resolves to (the method object's name and the
 // address that KV_CALLR then runs) rests on the object, class, matter and
-// code tables and on the active server alone; a remembered
-// call is used only while the active server is the same and every one of
-// those tables is as it was (framework/watch_group.h).
+// code tables and on the active server alone; a remembered call is used
+// only while the active server is the same and every one of those tables is
+// as it was (framework/watch_group.h). The matter tables, which declare the
+// attributes, are not looked at while the object has no slot: then the walk
+// calls the method whether the part is a declared attribute or not.
 //
 // Not thread-safe: the framework runs on one thread.
 #ifndef ORBENTA_FRAMEWORK_METHOD_MEMO_H_
@@ -58,13 +60,20 @@ class MethodMemo {
   };
   struct Entry {
     double server;
+    size_t object_row;  // in KV_OBJECTS
+    uint64_t matter;    // the generation of the matter tables it was kept at
     std::shared_ptr<const Call> call;
   };
   static constexpr size_t kMostKept = 256;
 
+  // The tables every call rests on, and the atom, shell, subshell and
+  // electron tables, which declare the attributes: they matter only for an
+  // object that has slots.
   WatchGroup tables_;
-  uint64_t generation_ = 0;  // of the entries kept
-  uint64_t missed_at_ = 0;   // the generation at the last miss
+  WatchGroup matter_;
+  uint64_t generation_ = 0;        // of tables_, for the entries kept
+  uint64_t missed_at_ = 0;         // of tables_ at the last miss
+  uint64_t matter_missed_at_ = 0;  // of matter_ at the last miss
   std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> calls_;
   // The entry found or kept last, tried first: a loop calls one method
   // again and again. Nodes stay put until they are erased.

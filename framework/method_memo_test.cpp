@@ -52,8 +52,8 @@ class MethodMemoTest : public ClassTest {
   }
 };
 
-// Objects made and removed, classes removed and made again, methods renamed
-// in place, attributes assigned, rows appended by a second holder of the
+// Objects made and removed, classes removed and made again, methods and
+// attributes renamed in place, attributes assigned, rows appended by a second holder of the
 // object table, and the active server switched between calls:
 // a one-step call, made twice so that the second may be the remembered one,
 // does what the same call through a middle part that names nothing (which
@@ -61,7 +61,8 @@ class MethodMemoTest : public ClassTest {
 TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
   const char* const kObjects[] = {"O1", "O2", "O3", " o1"};
   const char* const kClasses[] = {"K1", "K2", "BASE"};
-  const char* const kMethods[] = {"INIT()", "INITB()", "INITC()", "INITD(1)", "initc ()"};
+  const char* const kMethods[] = {"INIT()",   "INITB()", "INITC()", "INITD(1)",
+                                  "initc ()", "INITB",   "INITC"};
   std::mt19937 random(20261218);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
   auto any = [&](const auto& list) { return std::string(list[pick(std::size(list))]); };
@@ -73,7 +74,11 @@ TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
     switch (pick(14)) {
       case 0:
       case 1:
-        if (in_server1()) KV_NOBJECT(any(kObjects), any(kClasses));
+        if (const std::string class_name = any(kClasses);
+            in_server1() && FindNamed(Var(var::kClasses), class_row::kName, rt::Value(class_name),
+                                      kPrefixTrimmed, Pick::kFirst, &Var(var::kActiveServer))) {
+          KV_NOBJECT(any(kObjects), class_name);
+        }
         break;
       case 2:
         KV_DELOBJECT(any(kObjects));
@@ -91,11 +96,15 @@ TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
         NoteChanged(var::kRes);
         break;
       }
-      case 6:
+      case 6:  // the attribute that BASE declares, assigned
         if (FindNamed(Var(var::kObjects), object_row::kName, rt::Value("O1"), kExactTrimmedUpper,
                       Pick::kFirst, &Var(var::kActiveServer)) != 0) {
-          KV_OOP1("O1.INITB", step);
+          KV_OOP1("O1." + Cell(var::kVars, 1, electron_row::kName).text(), step);
         }
+        break;
+      case 8:  // and renamed in place, and told
+        Var(var::kVars).At(1).Set(electron_row::kName, pick(2) == 0 ? "INITB" : "INITC");
+        NoteChanged(var::kVars);
         break;
       case 7: {  // another holder of the object table appends
         const rt::Value holder = Var(var::kObjects);
