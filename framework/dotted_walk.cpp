@@ -231,10 +231,11 @@ std::string TypeText(const rt::Value& value) {
 rt::Value KV_OOP2(const rt::Value& text) {
   const rt::Value& server = StateVar(var::kActiveServer);
   const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
+  MethodMemo::Miss miss;
   if (rememberable) {
     // Held while the method runs, which may make the memo forget it.
     if (const std::shared_ptr<const MethodMemo::Call> call =
-            Memo().Find(text.text(), server.number())) {
+            Memo().Find(text.text(), server.number(), &miss)) {
       return RunMethod(call->object_name, [&] { return CallResolved(call->method); });
     }
   }
@@ -291,7 +292,7 @@ rt::Value KV_OOP2(const rt::Value& text) {
   const double kept_server = server.number();
   MethodMemo::Call call{object_name, {}};
   rt::Value result = RunMethod(object_name, [&] { return CallAndResolve(address, &call.method); });
-  Memo().Keep(kept_text, kept_server, std::move(call), step.object_row);
+  Memo().Keep(kept_text, kept_server, std::move(call), step.object_row, miss);
   return result;
 }
 

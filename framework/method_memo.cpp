@@ -13,7 +13,8 @@ MethodMemo::MethodMemo()
     : tables_{var::kObjects, var::kClasses, var::kCircuits, var::kBranches, var::kRes},
       matter_{var::kAtoms, var::kShells, var::kSubshells, var::kVars} {}
 
-std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server) {
+std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server,
+                                                         Miss* miss) {
   const uint64_t generation = tables_.Generation();
   if (generation != generation_) {
     calls_.clear();
@@ -34,14 +35,17 @@ std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, 
       return entry.call;
     }
   }
-  missed_at_ = generation;
-  matter_missed_at_ = matter_.Generation();
+  miss->generation = generation;
+  miss->matter = matter_.Generation();
+  miss->again = SameText(missed_text_, text);
+  if (!miss->again) missed_text_.assign(text);
   return nullptr;
 }
 
-void MethodMemo::Keep(std::string_view text, double server, Call call, size_t object_row) {
-  if (call.method.watched == 0 || tables_.Generation() != missed_at_ || missed_at_ != generation_ ||
-      matter_.Generation() != matter_missed_at_) {
+void MethodMemo::Keep(std::string_view text, double server, Call call, size_t object_row,
+                      const Miss& miss) {
+  if (!miss.again || call.method.watched == 0 || tables_.Generation() != miss.generation ||
+      miss.generation != generation_ || matter_.Generation() != miss.matter) {
     return;
   }
   if (calls_.size() >= kMostKept) {
@@ -51,7 +55,7 @@ void MethodMemo::Keep(std::string_view text, double server, Call call, size_t ob
   tables_.Watch(0, StateVar(var::kObjects).At(object_row));
   last_ = &*calls_
                 .insert_or_assign(std::string(text),
-                                  Entry{server, object_row, matter_missed_at_,
+                                  Entry{server, object_row, miss.matter,
                                         std::make_shared<const Call>(std::move(call))})
                 .first;
 }

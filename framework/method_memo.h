@@ -42,16 +42,25 @@ class MethodMemo {
 
   MethodMemo();
 
-  // The call remembered for `text` with the active server `server` while
-  // the tables are as they were when it was kept; null otherwise. A miss
-  // notes the tables' state, for Keep. The call stays alive while it is
-  // held, whatever the memo forgets meanwhile.
-  std::shared_ptr<const Call> Find(std::string_view text, double server);
+  // The state of the tables when a Find missed, for Keep: a call resolved
+  // after the miss is kept only if nothing changed since.
+  struct Miss {
+    uint64_t generation = 0;
+    uint64_t matter = 0;
+    bool again = false;  // the text missed twice in a row
+  };
 
-  // Remembers `call` for `text` and `server`, resolved since the last Find
-  // missed, unless a table changed since; `object_row` is the number of the
-  // object's row.
-  void Keep(std::string_view text, double server, Call call, size_t object_row);
+  // The call remembered for `text` with the active server `server` while
+  // the tables are as they were when it was kept; null otherwise, with
+  // `miss` filled. The call stays alive while it is held, whatever the memo
+  // forgets meanwhile.
+  std::shared_ptr<const Call> Find(std::string_view text, double server, Miss* miss);
+
+  // Remembers `call` for `text` and `server`, resolved after the Find that
+  // gave `miss`, when that Find missed the same text as the one before it
+  // and no table changed since; `object_row` is the number of the object's
+  // row.
+  void Keep(std::string_view text, double server, Call call, size_t object_row, const Miss& miss);
 
  private:
   struct TextHash {
@@ -71,9 +80,11 @@ class MethodMemo {
   // object that has slots.
   WatchGroup tables_;
   WatchGroup matter_;
-  uint64_t generation_ = 0;        // of tables_, for the entries kept
-  uint64_t missed_at_ = 0;         // of tables_ at the last miss
-  uint64_t matter_missed_at_ = 0;  // of matter_ at the last miss
+  uint64_t generation_ = 0;  // of tables_, for the entries kept
+  // A call is kept when its text misses twice in a row, as a loop's call
+  // does: object creation runs INIT once per new object name, and keeping
+  // each would only cost.
+  std::string missed_text_;
   std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> calls_;
   // The entry found or kept last, tried first: a loop calls one method
   // again and again. Nodes stay put until they are erased.
