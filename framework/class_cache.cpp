@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -11,47 +10,12 @@
 
 #include "framework/layout.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
+#include "framework/watch_group.h"
 #include "runtime/error.h"
 #include "runtime/variables.h"
 
 namespace kv {
 namespace {
-
-// A number that moves on whenever one of a few tables has changed.
-class WatchGroup {
- public:
-  WatchGroup(std::initializer_list<const char*> tables) {
-    for (const char* table : tables) tables_.push_back({table, TableWatch(table), nullptr});
-  }
-
-  uint64_t Generation() {
-    // The variables stay where they are until one is created or released.
-    if (const uint64_t version = rt::VariablesVersion(); version != variables_version_) {
-      for (Table& table : tables_) table.rows = &StateVar(table.name);
-      variables_version_ = version;
-    }
-    bool changed = false;
-    for (const Table& table : tables_) {
-      changed = changed || table.watch.Check(*table.rows) != TableWatch::Change::kNone;
-    }
-    if (changed) {
-      ++generation_;
-      for (Table& table : tables_) table.watch.Seen(*table.rows);
-    }
-    return generation_;
-  }
-
- private:
-  struct Table {
-    const char* name;
-    TableWatch watch;
-    const rt::Value* rows;
-  };
-  std::vector<Table> tables_;
-  uint64_t variables_version_ = UINT64_MAX;  // no rows found yet
-  uint64_t generation_ = 1;
-};
 
 // The chain found, with its members declared from the tables.
 ChainResult Declared(ChainResult chain, bool with_methods) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/class_lookups.h"
 #include "framework/dotted_walk.h"
 #include "framework/layout.h"
 #include "framework/name_match.h"
@@ -20,8 +21,8 @@ size_t FindByPrefix(const char* table, int name_cell, const rt::Value& name) {
                    &StateVar(var::kActiveServer));
 }
 
-void DeleteByPrefix(const char* table, int name_cell, const rt::Value& name) {
-  const size_t found = FindByPrefix(table, name_cell, name);
+// Removes row `found` of `table`, unless it is 0.
+void Delete(const char* table, size_t found) {
   if (found == 0) return;
   StateVar(table).Delete(found);
   NoteChanged(table);
@@ -41,7 +42,7 @@ rt::Value KV_NCLASS(const rt::Value& name, const rt::Value& parent, const rt::Va
 
 rt::Value KV_NOBJECT(const rt::Value& name, const rt::Value& class_name) {
   const rt::Value number = NextId(server_row::kObjectCounter);
-  const size_t found = FindByPrefix(var::kClasses, class_row::kName, class_name);
+  const size_t found = FindClass(class_name);
   if (found == 0) Quit({"Error : class not found"});
   const rt::Value class_id = StateVar(var::kClasses).At(found).At(class_row::kClassId);
   const rt::Value object_name =
@@ -72,12 +73,12 @@ rt::Value KV_EWITHOBJECT() {
 }
 
 rt::Value KV_DELCLASS(const rt::Value& name) {
-  DeleteByPrefix(var::kClasses, class_row::kName, name);
+  Delete(var::kClasses, FindClass(name));
   return rt::Value();
 }
 
 rt::Value KV_DELOBJECT(const rt::Value& name) {
-  DeleteByPrefix(var::kObjects, object_row::kName, name);
+  Delete(var::kObjects, FindByPrefix(var::kObjects, object_row::kName, name));
   return rt::Value();
 }
 

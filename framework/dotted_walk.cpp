@@ -1,17 +1,18 @@
 #include "framework/dotted_walk.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/class_cache.h"
+#include "framework/class_lookups.h"
 #include "framework/layout.h"
+#include "framework/method_memo.h"
 #include "framework/name_match.h"
 #include "framework/quit.h"
 #include "framework/registry.h"
+#include "framework/same_text.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
 #include "runtime/compare.h"
@@ -81,50 +82,6 @@ std::string_view TakePart(std::string_view* rest, bool* last) {
 
 rt::Value MethodObject() { return ActiveServerRow().At(server_row::kMethodObjectName); }
 
-// The walk's object lookup: the first object of the active server whose
-// name, trimmed and upper-cased, equals `name`. Method calls look the same
-// few objects up again and again, so the answers for names as given are kept
-// while the object table and the active server stay as they were (assigning
-// a slot changes no name); an answer reached while an error was raised is
-// not kept, so that the error is raised again.
-class ObjectLookup {
- public:
-  size_t Find(const rt::Value& name) {
-    const rt::Value& objects = StateVar(var::kObjects);
-    const rt::Value& server = StateVar(var::kActiveServer);
-    if (!name.is_text() || !server.is_number()) return Walk(objects, name, server);
-    if (watch_.Check(objects) != TableWatch::Change::kNone || server.number() != server_) {
-      rows_.clear();
-      watch_.Seen(objects);
-      server_ = server.number();
-    }
-    if (const auto kept = rows_.find(std::string_view(name.text())); kept != rows_.end()) {
-      return kept->second;
-    }
-    const uint64_t errors = rt::RaisedErrorCount();
-    const size_t row = Walk(objects, name, server);
-    if (rt::RaisedErrorCount() == errors && rows_.size() < kMostKept)
-      rows_.emplace(name.text(), row);
-    return row;
-  }
-
- private:
-  static constexpr size_t kMostKept = 64;
-
-  static size_t Walk(const rt::Value& objects, const rt::Value& name, const rt::Value& server) {
-    return FindNamed(objects, object_row::kName, name, kExactTrimmedUpper, Pick::kFirst, &server);
-  }
-
-  TableWatch watch_{var::kObjects};
-  double server_ = 0;
-  std::map<std::string, size_t, std::less<>> rows_;  // name as given -> row, 0 for none
-};
-
-size_t FindObject(const rt::Value& name) {
-  static ObjectLookup lookup;
-  return lookup.Find(name);
-}
-
 // What one step of the walk resolved for the current object.
 struct Step {
   size_t object_row = 0;  // in KV_OBJECTS
@@ -193,37 +150,63 @@ bool FollowReference(const Step& step, std::string_view part, rt::Value* object_
   return true;
 }
 
-rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const Step& step,
-                     bool super) {
+// The address that KV_CALLR runs for the method `part` of the chain of
+// `step` (with `super`, its second method of the name): "CIRCUITS\" + the
+// declaring class's method spec + "\" + the part. False when the chain has
+// no such method.
+bool MethodAddress(std::string_view part, const Step& step, bool super, std::string* address) {
   const size_t paren = part.rfind('(');
   const std::string_view method = paren == std::string_view::npos ? part : part.substr(0, paren);
   const rt::Value* spec = step.members->MethodSpecOf(method, super ? 2 : 1);
-  if (spec == nullptr) {
-    if (BeginsWithWord(method, "INIT", false) || BeginsWithWord(method, "CLASSINIT", false)) {
-      return rt::Value();
-    }
-    Quit({"Error : Method " + std::string(part) + " Not Found"});
-  }
+  if (spec == nullptr) return false;
   const std::string& method_spec = spec->text();
-  std::string address;
-  address.reserve(10 + method_spec.size() + part.size());
-  address += "CIRCUITS\\";
-  address += method_spec;
-  address += '\\';
-  address += part;
+  address->reserve(10 + method_spec.size() + part.size());
+  *address += "CIRCUITS\\";
+  *address += method_spec;
+  *address += '\\';
+  *address += part;
+  return true;
+}
+
+// A method that the chain does not have: nothing for a name that begins
+// with INIT or CLASSINIT, else the end of the program.
+rt::Value MissingMethod(std::string_view part) {
+  const size_t paren = part.rfind('(');
+  const std::string_view method = paren == std::string_view::npos ? part : part.substr(0, paren);
+  if (BeginsWithWord(method, "INIT", false) || BeginsWithWord(method, "CLASSINIT", false)) {
+    return rt::Value();
+  }
+  Quit({"Error : Method " + std::string(part) + " Not Found"});
+}
+
+// Sets cell 38 of `server_row` to `object_name`, unless it holds that name
+// already.
+void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) {
+  const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
+  if (!(method_object.is_text() && object_name.is_text() &&
+        SameText(method_object.text(), object_name.text()))) {
+    server_row.Set(server_row::kMethodObjectName, object_name);
+  }
+}
+
+// Runs `call`, KV_CALLR of a method's address, as a method of
+// `object_name`.
+template <typename CallByAddress>
+rt::Value RunMethod(const rt::Value& object_name, CallByAddress&& call) {
   const rt::Value& before = ActiveServerRow();
-  before.At(server_row::kRunningAsMethod) = true;
-  before.At(server_row::kMethodObjectName) = object_name;
-  rt::Value result = KV_CALLR(std::move(address));
+  before.Set(server_row::kRunningAsMethod, true);
+  SetMethodObject(before, object_name);
+  rt::Value result = call();
   // The method may have made another server active.
   const rt::Value& after = ActiveServerRow();
-  rt::Value& method_object = after.At(server_row::kMethodObjectName);
-  if (!(method_object.is_text() && object_name.is_text() &&
-        method_object.text() == object_name.text())) {
-    method_object = object_name;  // unless it holds that name already
-  }
-  after.At(server_row::kRunningAsMethod) = false;
+  SetMethodObject(after, object_name);
+  after.Set(server_row::kRunningAsMethod, false);
   return result;
+}
+
+MethodMemo& Memo() {
+  static MethodMemo memo;
+  return memo;
 }
 
 // The type text of an attribute slot for `value`.
@@ -246,6 +229,17 @@ std::string TypeText(const rt::Value& value) {
 }  // namespace
 
 rt::Value KV_OOP2(const rt::Value& text) {
+  const rt::Value& server = StateVar(var::kActiveServer);
+  const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
+  MethodMemo::Miss miss;
+  if (rememberable) {
+    // Held while the method runs, which may make the memo forget it.
+    if (const std::shared_ptr<const MethodMemo::Call> call =
+            Memo().Find(text.text(), server.number(), &miss)) {
+      return RunMethod(call->object_name, [&] { return CallResolved(call->method); });
+    }
+  }
+  const uint64_t errors = rt::RaisedErrorCount();
   std::string dotted;
   std::string_view first;
   std::string_view rest;
@@ -253,15 +247,20 @@ rt::Value KV_OOP2(const rt::Value& text) {
   const bool has_second_part = SplitFirst(dotted, &first, &rest);
   rt::Value object_name(first);
   bool super = false;
+  bool named = true;  // the first part names the object
   if (IsWord(first, "THISOBJ") || IsWord(first, "THIS")) {
     object_name = MethodObject();
+    named = false;
   } else if (IsWord(first, "MYSUPER")) {
     object_name = MethodObject();
     super = true;
+    named = false;
   }
   if (!has_second_part) return rt::Value();
   Step step;
   std::string_view part;
+  const bool one_step = rest.find('.') == std::string_view::npos;
+  bool attribute = false;
   for (bool last = false; !last;) {
     part = TakePart(&rest, &last);
     if (!WalkStep(object_name, /*with_methods=*/true, &step)) return rt::Value();
@@ -269,7 +268,8 @@ rt::Value KV_OOP2(const rt::Value& text) {
       rt::Value::ArrayOf({step.members->links().front().method_spec}).At(2);  // the bound error
       return rt::Value();
     }
-    if (!step.members->IsAttribute(part)) continue;  // a middle part is skipped
+    attribute = step.members->IsAttribute(part);
+    if (!attribute) continue;  // a middle part is skipped
     if (!last) {
       if (!FollowReference(step, part, &object_name)) return rt::Value();
       continue;
@@ -281,7 +281,19 @@ rt::Value KV_OOP2(const rt::Value& text) {
       return slots.At(slot).At(attribute_slot::kValue);
     }
   }
-  return CallMethod(part, object_name, step, super);
+  std::string address;
+  if (!MethodAddress(part, step, super, &address)) return MissingMethod(part);
+  if (!(rememberable && named && one_step && !attribute && rt::RaisedErrorCount() == errors)) {
+    return RunMethod(object_name, [&] { return CallAddress(address); });
+  }
+  // Kept after the call, if the tables are still as they were; the method
+  // may change the text and the active server.
+  const std::string kept_text = text.text();
+  const double kept_server = server.number();
+  MethodMemo::Call call{object_name, {}};
+  rt::Value result = RunMethod(object_name, [&] { return CallAndResolve(address, &call.method); });
+  Memo().Keep(kept_text, kept_server, std::move(call), step.object_row, miss);
+  return result;
 }
 
 rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {

@@ -7,8 +7,13 @@
 #ifndef ORBENTA_FRAMEWORK_REGISTRY_H_
 #define ORBENTA_FRAMEWORK_REGISTRY_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "runtime/expression.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -37,6 +42,29 @@ rt::Value KV_CALLR(const rt::Value& address);
 // KV_CALLR of a text, for callers that build addresses in a buffer of their
 // own. The text need not outlive the call.
 rt::Value CallAddress(std::string_view address);
+
+// What the registry lookup of KV_CALLR found for an address, for callers
+// that run the same address again and again.
+struct ResolvedCall {
+  std::string address;  // as given, argument list included
+  rt::Value server;     // KV_AS at the lookup
+  size_t row = 0;       // the registry row found; 0 for none
+  // With `expression`, the row's call text; without, the text to evaluate
+  // (the call text with the argument list in place of its "()").
+  std::string call_text;
+  std::shared_ptr<rt::Expression> expression;
+  uint64_t watched = 0;  // the registry's state it was found in
+};
+
+// KV_CALLR(address), leaving in `call` what its lookup found. `watched` is
+// 0 when the lookup raised an error (and would raise it again): such a call
+// is never run again as it was found.
+rt::Value CallAndResolve(std::string_view address, ResolvedCall* call);
+
+// KV_CALLR(call.address) for a call that CallAndResolve filled: runs what it
+// found while the active server and the registry are as they were then, and
+// looks the address up again otherwise.
+rt::Value CallResolved(const ResolvedCall& call);
 
 }  // namespace kv
 

@@ -74,18 +74,24 @@ namespace internal {
 
 StateSlot state_slots[kStateSlots];
 
-rt::Value& FindStateVar(const char* name, StateSlot* slot) {
+rt::Value& FindStateVar(const char* name) {
+  // The name's slot, or the first free one after its home slot; nullptr when
+  // every slot holds another name.
+  StateSlot* slot = nullptr;
+  for (size_t probe = 0, at = HomeSlot(name); probe < kStateSlots && slot == nullptr; ++probe) {
+    StateSlot& candidate = state_slots[(at + probe) % kStateSlots];
+    if (candidate.name == name || candidate.name == nullptr) slot = &candidate;
+  }
+  if (slot != nullptr && slot->name == name && slot->version == rt::VariablesVersion()) {
+    return *slot->value;
+  }
   rt::Value* found = rt::FindVariable(name);
   if (found == nullptr) return rt::Variable(name);  // raises the undefined-variable error
-  *slot = {name, found, rt::VariablesVersion()};
+  if (slot != nullptr) *slot = {name, found, rt::VariablesVersion()};
   return *found;
 }
 
 }  // namespace internal
-
-rt::Value& ActiveServerRow() {
-  return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
-}
 
 rt::Value NextId(int cell) {
   rt::Value& counter = ActiveServerRow().At(cell);

@@ -36,7 +36,7 @@ inline rt::Value& Sysmem(int cell);
 
 // The active server's row, KV_SERVERS[KV_AS]. With KV_AS 0 (no server yet)
 // or past the table this raises the bound error.
-rt::Value& ActiveServerRow();
+inline rt::Value& ActiveServerRow();
 
 // Adds one to counter cell `cell` of the active server's row and returns the
 // new value, the id of the row about to be appended.
@@ -50,30 +50,40 @@ using rt::ToIndex;
 
 namespace internal {
 
-// The variables StateVar found, direct-mapped by the name's address; a slot
-// is good while the variable set has not changed since it was filled.
+// The variables StateVar found, in an open-addressed table keyed by the
+// name's address: a name keeps its slot once it has one, so that the
+// framework's few dozen names never push one another out. A slot's value is
+// good while the variable set has not changed since it was filled.
 struct StateSlot {
   const char* name = nullptr;
   rt::Value* value = nullptr;
   uint64_t version = 0;
 };
-inline constexpr size_t kStateSlots = 64;
+inline constexpr size_t kStateSlots = 256;
 extern StateSlot state_slots[kStateSlots];
 
-// Looks `name` up and fills `slot`.
-rt::Value& FindStateVar(const char* name, StateSlot* slot);
+// The slot where the search for `name` begins.
+inline size_t HomeSlot(const char* name) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(name);
+  return (address ^ address >> 8 ^ address >> 16) % kStateSlots;
+}
+
+// Looks `name` up, from its home slot on, and fills its slot.
+rt::Value& FindStateVar(const char* name);
 
 }  // namespace internal
 
 inline rt::Value& StateVar(const char* name) {
-  const uintptr_t address = reinterpret_cast<uintptr_t>(name);
-  internal::StateSlot& slot =
-      internal::state_slots[(address ^ address >> 6) % internal::kStateSlots];
+  const internal::StateSlot& slot = internal::state_slots[internal::HomeSlot(name)];
   if (slot.name == name && slot.version == rt::VariablesVersion()) return *slot.value;
-  return internal::FindStateVar(name, &slot);
+  return internal::FindStateVar(name);
 }
 
 inline rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).At(cell); }
+
+inline rt::Value& ActiveServerRow() {
+  return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
+}
 
 }  // namespace kv
 

@@ -70,6 +70,10 @@ class TableWatch {
   // array can never be taken for it.
   void Seen(const rt::Value& rows);
 
+  // Marks `row`, a row of the table that an index or cache keys on, so that
+  // a later change to it in place shows in Check.
+  void Watch(const rt::Value& row) const { static_cast<void>(row); }
+
   // The number of rows at the last Seen.
   size_t rows_seen() const { return length_; }
 

@@ -7,7 +7,9 @@
 
 namespace kv {
 
-void RestoreUserWorkArea() {
+namespace internal {
+
+void RestoreUserWorkAreaInPoll() {
   if (!Sysmem(sysmem::kInsidePoll).logical()) return;
   const rt::Value& alias = Sysmem(sysmem::kSavedAlias);
   if (rt::IsEmpty(alias)) return;
@@ -19,6 +21,8 @@ void RestoreUserWorkArea() {
   constexpr double kPastAnyTable = 4294967296.0;  // record numbers are 32-bit
   engine.GoTo(record >= 1 && record < kPastAnyTable ? static_cast<int64_t>(record) : 0);
 }
+
+}  // namespace internal
 
 UserWorkAreaDuringPoll::UserWorkAreaDuringPoll() {
   dbf::Engine& engine = dbf::DefaultEngine();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/layout.h"
+#include "framework/state.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -14,7 +16,7 @@ namespace kv {
 // cell 39, so that code called from inside the poll finds the work area that
 // was current before the poll opened the shared table. Does nothing outside
 // the poll, and nothing when no open work area has that alias.
-void RestoreUserWorkArea();
+inline void RestoreUserWorkArea();
 
 // Notes the selected work area for the time of one message poll, and at
 // the end selects it again: the noted alias's work area at its noted
@@ -41,6 +43,20 @@ class UserWorkAreaDuringPoll {
   rt::Value saved_record_;
   rt::Value saved_inside_;
 };
+
+namespace internal {
+
+// RestoreUserWorkArea when cell 42 is not the logical false.
+void RestoreUserWorkAreaInPoll();
+
+}  // namespace internal
+
+// Calls by address run it on every call: the test outside the poll is inline.
+inline void RestoreUserWorkArea() {
+  const rt::Value& inside_poll = Sysmem(sysmem::kInsidePoll);
+  if (inside_poll.is_logical() && !inside_poll.logical()) return;
+  internal::RestoreUserWorkAreaInPoll();
+}
 
 }  // namespace kv
 

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "runtime/error.h"
@@ -172,14 +170,6 @@ Value Value::Call(Args args) const {
   if (const auto* block = std::get_if<BlockRef>(&storage_)) return (**block)(args);
   return RaiseArgument(*this, "code block expected");
 }
-
-size_t ToIndex(double number) {
-  constexpr uint32_t kPastAnyArray = std::numeric_limits<uint32_t>::max();
-  if (!(number >= 1)) return 0;
-  return number >= kPastAnyArray ? kPastAnyArray : static_cast<size_t>(number);
-}
-
-size_t ToIndex(const Value& number) { return ToIndex(number.number()); }
 
 std::string NumberText(double number) {
   char buffer[64];

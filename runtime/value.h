@@ -164,10 +164,14 @@ inline const Value* Args::end() const { return values_ + count_; }
 // rejects with the bound error; a number past 4294967295 gives 4294967295,
 // past the end of any array, so that the bound error names the same index in
 // 32-bit and 64-bit builds.
-size_t ToIndex(double number);
+inline size_t ToIndex(double number) {
+  constexpr double kPastAnyArray = 4294967295.0;
+  if (!(number >= 1)) return 0;
+  return static_cast<size_t>(number >= kPastAnyArray ? kPastAnyArray : number);
+}
 // The same for a Value; a Value that is not a number raises the argument
 // error first (see Value::number).
-size_t ToIndex(const Value& number);
+inline size_t ToIndex(const Value& number) { return ToIndex(number.number()); }
 
 inline Value& Value::operator=(const Value& other) {
   if (const auto* number = std::get_if<double>(&other.storage_)) {

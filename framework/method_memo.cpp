@@ -1,0 +1,63 @@
+#include "framework/method_memo.h"
+
+#include <utility>
+
+#include "framework/layout.h"
+#include "framework/same_text.h"
+#include "framework/state.h"
+
+namespace kv {
+
+// Objects first: Keep watches the object's row through position 0.
+MethodMemo::MethodMemo()
+    : tables_{var::kObjects, var::kClasses, var::kCircuits, var::kBranches, var::kRes},
+      matter_{var::kAtoms, var::kShells, var::kSubshells, var::kVars} {}
+
+std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server,
+                                                         Miss* miss) {
+  const uint64_t generation = tables_.Generation();
+  if (generation != generation_) {
+    calls_.clear();
+    last_ = nullptr;
+    generation_ = generation;
+  }
+  if (last_ == nullptr || !SameText(last_->first, text)) {
+    const auto found = calls_.find(text);
+    last_ = found == calls_.end() ? nullptr : &*found;
+  }
+  if (last_ != nullptr && last_->second.server == server) {
+    const Entry& entry = last_->second;
+    // Without slots the object's attributes play no part: a declared
+    // attribute that was never assigned is called as a method too.
+    const rt::Value::ArrayData* slots =
+        StateVar(var::kObjects).At(entry.object_row).At(object_row::kAttributes).ElementsIfArray();
+    if ((slots != nullptr && slots->empty()) || matter_.Generation() == entry.matter) {
+      return entry.call;
+    }
+  }
+  miss->generation = generation;
+  miss->matter = matter_.Generation();
+  miss->again = SameText(missed_text_, text);
+  if (!miss->again) missed_text_.assign(text);
+  return nullptr;
+}
+
+void MethodMemo::Keep(std::string_view text, double server, Call call, size_t object_row,
+                      const Miss& miss) {
+  if (!miss.again || call.method.watched == 0 || tables_.Generation() != miss.generation ||
+      miss.generation != generation_ || matter_.Generation() != miss.matter) {
+    return;
+  }
+  if (calls_.size() >= kMostKept) {
+    calls_.clear();
+    last_ = nullptr;
+  }
+  tables_.Watch(0, StateVar(var::kObjects).At(object_row));
+  last_ = &*calls_
+                .insert_or_assign(std::string(text),
+                                  Entry{server, object_row, miss.matter,
+                                        std::make_shared<const Call>(std::move(call))})
+                .first;
+}
+
+}  // namespace kv

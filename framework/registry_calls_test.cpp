@@ -1,0 +1,114 @@
+// Calls by address are remembered while the registry stays as it was; these
+// tests hold them to the walk from the top.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/layout.h"
+#include "framework/registry.h"
+#include "framework/registry_index.h"
+#include "framework/servers.h"
+#include "framework/table_watch.h"
+#include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
+#include "runtime/compare.h"
+#include "runtime/evaluator.h"
+
+namespace kv {
+namespace {
+
+using testing::Calls;
+using testing::Literal;
+
+class RegistryCallsTest : public FrameworkTest {
+ protected:
+  RegistryCallsTest() {
+    testing::RegisterRecorders();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    KV_NEWSERVER("Server2", "Slave", "000");
+  }
+
+  // What `run` did: the calls it recorded, its result and the errors it
+  // raised.
+  template <typename Run>
+  std::string Outcome(Run&& run) {
+    Calls().clear();
+    hook_.clear();
+    const rt::Value result = run();
+    std::string outcome = Literal(result) + " |";
+    for (const std::string& call : Calls()) outcome += " " + call;
+    return outcome + " | " + std::to_string(hook_.errors().size());
+  }
+};
+
+// The walk: the first row of the active server under the address trimmed
+// and upper-cased, its call text run with the argument list in place of its
+// "()".
+rt::Value Walked(const std::string& address) {
+  const size_t paren = address.find('(');
+  const std::string target = address.substr(0, paren);
+  const rt::Value& table = StateVar(var::kResistances);
+  if (table.Len() == 0) return rt::Value();
+  const size_t row =
+      WalkFind(table, StateVar(var::kActiveServer), target, AddressForm::kTrimmedUpper);
+  if (row == 0) return rt::Value();
+  std::string text = table.At(row).At(code_row::kCallText).text();
+  if (paren != std::string::npos) {
+    text.resize(text.size() < 2 ? 0 : text.size() - 2);
+    text += rt::Trimmed(address.substr(paren));
+  }
+  return rt::Evaluate(text);
+}
+
+// Registrations, call texts changed in place, rows appended by a second
+// holder of the table (some that no lookup can key), the table replaced and
+// the active server switched between calls: each call, which may be the
+// one remembered, runs what the walk runs.
+TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
+  const char* const kAddresses[] = {"A", " a ", "B", "A()", "a (7, 'x')", "C"};
+  const char* const kTexts[] = {"ANOTHER()", "OTHER()", "WIN32EVENTS()", "OTHER(1)"};
+  std::mt19937 random(20261219);
+  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  auto any = [&](const auto& list) { return std::string(list[pick(std::size(list))]); };
+  for (int step = 0; step < 4000; ++step) {
+    switch (pick(12)) {
+      case 0:
+      case 1:
+        KV_NEWR(any(kTexts), std::string(kAddresses[pick(3)]) + (pick(2) == 0 ? "" : " "));
+        break;
+      case 2: {  // a call text changed in place, and told
+        const rt::Value& table = Var(var::kResistances);
+        if (table.Len() == 0) break;
+        table.At(1 + pick(table.Len())).Set(code_row::kCallText, any(kTexts));
+        NoteChanged(var::kResistances);
+        break;
+      }
+      case 3: {  // another holder of the table appends
+        const rt::Value holder = Var(var::kResistances);
+        holder.Append(pick(5) == 0 ? rt::Value::ArrayOf({"1", "OTHER()", "A"})
+                                   : rt::Value::ArrayOf({Var(var::kActiveServer), any(kTexts),
+                                                         std::string(kAddresses[pick(3)])}));
+        break;
+      }
+      case 4:
+        if (pick(10) == 0) Var(var::kResistances) = rt::Value::NewArray();
+        break;
+      case 5:
+        Var(var::kActiveServer) = static_cast<double>(1 + pick(2));
+        break;
+      default:
+        break;
+    }
+    // Few addresses, so that the one remembered from the step before comes
+    // up often.
+    const std::string address = any(kAddresses);
+    const std::string remembered = Outcome([&] { return KV_CALLR(address); });
+    const std::string walked = Outcome([&] { return Walked(address); });
+    ASSERT_EQ(remembered, walked) << "step " << step << " address '" << address << "'";
+  }
+}
+
+}  // namespace
+}  // namespace kv

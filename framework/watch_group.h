@@ -1,0 +1,44 @@
+// A number that moves on whenever one of a few framework tables has changed,
+// for caches that rest on several tables at once: one TableWatch
+// (framework/table_watch.h) per table, all checked at every Generation().
+//
+// Not thread-safe: the framework runs on one thread.
+#ifndef ORBENTA_FRAMEWORK_WATCH_GROUP_H_
+#define ORBENTA_FRAMEWORK_WATCH_GROUP_H_
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "framework/table_watch.h"
+#include "runtime/value.h"
+
+namespace kv {
+
+class WatchGroup {
+ public:
+  // REQUIRES: each table is a kv::var constant.
+  WatchGroup(std::initializer_list<const char*> tables);
+
+  // The same number as at the last call while every table is as it was
+  // then; a greater one otherwise. Never 0.
+  uint64_t Generation();
+
+  // Marks `row`, a row of the table at `position` in the list given to the
+  // constructor, that the cache keys on (TableWatch::Watch).
+  void Watch(size_t position, const rt::Value& row) const { tables_[position].watch.Watch(row); }
+
+ private:
+  struct Table {
+    const char* name;
+    TableWatch watch;
+    const rt::Value* rows;
+  };
+  std::vector<Table> tables_;
+  uint64_t variables_version_ = UINT64_MAX;  // no rows found yet
+  uint64_t generation_ = 1;
+};
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_WATCH_GROUP_H_
