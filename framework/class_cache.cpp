@@ -18,11 +18,27 @@
 namespace kv {
 namespace {
 
-// A number that moves on whenever one of a few tables has changed.
+// A table that the cache reads, and the cells of its rows that it reads.
+struct WatchedTable {
+  const char* name;
+  rt::CellMask cells = rt::kAllCells;
+};
+
+// Cells `first` to `last`.
+constexpr rt::CellMask Cells(int first, int last) {
+  rt::CellMask cells = 0;
+  for (int cell = first; cell <= last; ++cell) cells |= rt::CellBit(cell);
+  return cells;
+}
+
+// A number that moves on whenever one of a few tables has changed: rows
+// added or removed, or a cell that the cache reads changed in any row.
 class WatchGroup {
  public:
-  WatchGroup(std::initializer_list<const char*> tables) {
-    for (const char* table : tables) tables_.push_back({table, TableWatch(table), nullptr});
+  WatchGroup(std::initializer_list<WatchedTable> tables) {
+    for (const WatchedTable& table : tables) {
+      tables_.push_back({table.name, TableWatch(table.name, table.cells), nullptr});
+    }
   }
 
   uint64_t Generation() {
@@ -32,13 +48,16 @@ class WatchGroup {
       variables_version_ = version;
     }
     bool changed = false;
-    for (const Table& table : tables_) {
-      changed = changed || table.watch.Check(*table.rows) != TableWatch::Change::kNone;
+    for (Table& table : tables_) {
+      const TableWatch::Change change = table.watch.Check(*table.rows);
+      if (change == TableWatch::Change::kNone) continue;
+      changed = true;
+      // Every row is read by the walks the cache stands for.
+      table.watch.WatchRows(
+          *table.rows, change == TableWatch::Change::kAppended ? table.watch.rows_seen() + 1 : 1);
+      table.watch.Seen(*table.rows);
     }
-    if (changed) {
-      ++generation_;
-      for (Table& table : tables_) table.watch.Seen(*table.rows);
-    }
+    if (changed) ++generation_;
     return generation_;
   }
 
@@ -129,9 +148,17 @@ class ChainCache {
     return value.is_number() && std::isfinite(value.number());
   }
 
-  WatchGroup classes_{var::kClasses};
-  WatchGroup matter_{var::kAtoms, var::kShells, var::kSubshells, var::kVars};
-  WatchGroup code_{var::kCircuits, var::kBranches, var::kRes};
+  WatchGroup classes_{{var::kClasses}};
+  // The names and ids the declarations read; not the electrons' values,
+  // the companions, switches or resistance ids.
+  WatchGroup matter_{{var::kAtoms},
+                     {var::kShells},
+                     {var::kSubshells},
+                     {var::kVars, Cells(electron_row::kServer, electron_row::kName)}};
+  WatchGroup code_{{var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)},
+                   {var::kBranches, Cells(branch_row::kServer, branch_row::kName)},
+                   {var::kRes, Cells(resistance_row::kServer, resistance_row::kBranchId) |
+                                   rt::CellBit(resistance_row::kName)}};
   uint64_t classes_seen_ = 0;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::pair<const Key, Entry>* last_ = nullptr;  // the entry used last; nodes stay put

@@ -84,9 +84,10 @@ rt::Value MethodObject() { return ActiveServerRow().At(server_row::kMethodObject
 // The walk's object lookup: the first object of the active server whose
 // name, trimmed and upper-cased, equals `name`. Method calls look the same
 // few objects up again and again, so the answers for names as given are kept
-// while the object table and the active server stay as they were (assigning
-// a slot changes no name); an answer reached while an error was raised is
-// not kept, so that the error is raised again.
+// while the object table, the server and name cells of the rows walked, and
+// the active server stay as they were (assigning a slot changes no name); an
+// answer reached while an error was raised is not kept, so that the error is
+// raised again.
 class ObjectLookup {
  public:
   size_t Find(const rt::Value& name) {
@@ -103,8 +104,13 @@ class ObjectLookup {
     }
     const uint64_t errors = rt::RaisedErrorCount();
     const size_t row = Walk(objects, name, server);
-    if (rt::RaisedErrorCount() == errors && rows_.size() < kMostKept)
+    if (rt::RaisedErrorCount() == errors && rows_.size() < kMostKept) {
+      // The answer stands while no row up to it changes.
+      for (size_t walked = 1; walked <= (row == 0 ? objects.Len() : row); ++walked) {
+        watch_.Watch(objects.At(walked));
+      }
       rows_.emplace(name.text(), row);
+    }
     return row;
   }
 
@@ -115,7 +121,8 @@ class ObjectLookup {
     return FindNamed(objects, object_row::kName, name, kExactTrimmedUpper, Pick::kFirst, &server);
   }
 
-  TableWatch watch_{var::kObjects};
+  TableWatch watch_{var::kObjects,
+                    rt::CellBit(object_row::kServer) | rt::CellBit(object_row::kName)};
   double server_ = 0;
   std::map<std::string, size_t, std::less<>> rows_;  // name as given -> row, 0 for none
 };
@@ -212,17 +219,17 @@ rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const 
   address += '\\';
   address += part;
   const rt::Value& before = ActiveServerRow();
-  before.At(server_row::kRunningAsMethod) = true;
-  before.At(server_row::kMethodObjectName) = object_name;
+  before.Set(server_row::kRunningAsMethod, true);
+  before.Set(server_row::kMethodObjectName, object_name);
   rt::Value result = KV_CALLR(std::move(address));
   // The method may have made another server active.
   const rt::Value& after = ActiveServerRow();
-  rt::Value& method_object = after.At(server_row::kMethodObjectName);
+  rt::Value& method_object = after.MutableAt(server_row::kMethodObjectName);
   if (!(method_object.is_text() && object_name.is_text() &&
         method_object.text() == object_name.text())) {
     method_object = object_name;  // unless it holds that name already
   }
-  after.At(server_row::kRunningAsMethod) = false;
+  after.Set(server_row::kRunningAsMethod, false);
   return result;
 }
 

@@ -83,12 +83,12 @@ rt::Value& FindStateVar(const char* name, StateSlot* slot) {
 
 }  // namespace internal
 
-rt::Value& ActiveServerRow() {
+const rt::Value& ActiveServerRow() {
   return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
 }
 
 rt::Value NextId(int cell) {
-  rt::Value& counter = ActiveServerRow().At(cell);
+  rt::Value& counter = ActiveServerRow().MutableAt(cell);
   counter = counter.number() + 1;
   return counter;
 }
