@@ -101,6 +101,12 @@ bool Value::LogicalOrRaise() const {
   return answer.is_logical() && std::get<bool>(answer.storage_);
 }
 
+Value& Value::ReplaceShared(Storage&& taken) {
+  Storage own(std::move(taken));
+  storage_ = std::move(own);
+  return *this;
+}
+
 Value::Array* Value::ArrayOrRaise(const char* operation) const {
   if (const auto* array = std::get_if<ArrayRef>(&storage_)) return array->get();
   RaiseArgument(*this, operation);
@@ -121,17 +127,6 @@ Value& Value::AtOrRaise(size_t index) const {
     Substitute() = Value();
   }
   return Substitute();
-}
-
-Value& Value::MutableAt(size_t index) const {
-  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
-    size_t offset;
-    if (ToOffset(index, (*array)->elements.size(), &offset)) {
-      (*array)->CellChanged(offset);
-      return (*array)->elements[offset];
-    }
-  }
-  return AtOrRaise(index);
 }
 
 void Value::SetOrRaise(size_t index) const {

@@ -204,6 +204,9 @@ class Value {
     return *offset < size;
   }
 
+  // Takes `taken`, a value that may live inside what this one owns, and
+  // then lets go of its own.
+  Value& ReplaceShared(Storage&& taken);
   Array* ArrayOrRaise(const char* operation) const;
   // The error paths of the inline accessors.
   const std::string& TextOrRaise() const;
@@ -211,7 +214,6 @@ class Value {
   bool LogicalOrRaise() const;
   size_t LenOrRaise() const;
   Value& AtOrRaise(size_t index) const;
-  Value& MutableAtOrRaise(size_t index) const;
   void SetOrRaise(size_t index) const;
   ArrayData& ElementsOrRaise() const;
 
@@ -230,9 +232,11 @@ size_t ToIndex(double number);
 // error first (see Value::number).
 size_t ToIndex(const Value& number);
 
+// Only an array or a code block can hold, inside what it owns, the value
+// being assigned over it; anything else is replaced at once.
 inline Value& Value::operator=(Value&& other) noexcept {
-  Storage taken(std::move(other.storage_));
-  storage_ = std::move(taken);
+  if (type() >= Type::kArray) return ReplaceShared(std::move(other.storage_));
+  storage_ = std::move(other.storage_);
   return *this;
 }
 
@@ -248,8 +252,8 @@ inline Value& Value::operator=(const Value& other) {
       return *this;
     }
   }
-  Storage taken(other.storage_);
-  storage_ = std::move(taken);
+  if (type() >= Type::kArray) return ReplaceShared(Storage(other.storage_));
+  storage_ = other.storage_;
   return *this;
 }
 
@@ -282,6 +286,17 @@ inline const Value& Value::At(size_t index) const {
   if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
     size_t offset;
     if (ToOffset(index, (*array)->elements.size(), &offset)) return (*array)->elements[offset];
+  }
+  return AtOrRaise(index);
+}
+
+inline Value& Value::MutableAt(size_t index) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->elements.size(), &offset)) {
+      (*array)->CellChanged(offset);
+      return (*array)->elements[offset];
+    }
   }
   return AtOrRaise(index);
 }
