@@ -219,8 +219,8 @@ rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const 
   address += '\\';
   address += part;
   const rt::Value& before = ActiveServerRow();
-  before.Set(server_row::kRunningAsMethod, true);
-  before.Set(server_row::kMethodObjectName, object_name);
+  before.MutableAt(server_row::kRunningAsMethod) = true;
+  before.MutableAt(server_row::kMethodObjectName) = object_name;
   rt::Value result = KV_CALLR(std::move(address));
   // The method may have made another server active.
   const rt::Value& after = ActiveServerRow();
@@ -229,7 +229,7 @@ rt::Value CallMethod(std::string_view part, const rt::Value& object_name, const 
         method_object.text() == object_name.text())) {
     method_object = object_name;  // unless it holds that name already
   }
-  after.Set(server_row::kRunningAsMethod, false);
+  after.MutableAt(server_row::kRunningAsMethod) = false;
   return result;
 }
 

@@ -233,8 +233,15 @@ size_t ToIndex(double number);
 size_t ToIndex(const Value& number);
 
 // Only an array or a code block can hold, inside what it owns, the value
-// being assigned over it; anything else is replaced at once.
+// being assigned over it; anything else is replaced at once. An array over
+// an array is safe as it is: the shared pointer takes the other first.
 inline Value& Value::operator=(Value&& other) noexcept {
+  if (auto* own = std::get_if<ArrayRef>(&storage_)) {
+    if (auto* theirs = std::get_if<ArrayRef>(&other.storage_)) {
+      *own = std::move(*theirs);
+      return *this;
+    }
+  }
   if (type() >= Type::kArray) return ReplaceShared(std::move(other.storage_));
   storage_ = std::move(other.storage_);
   return *this;
@@ -249,6 +256,11 @@ inline Value& Value::operator=(const Value& other) {
   } else if (const auto* text = std::get_if<std::string>(&other.storage_)) {
     if (auto* own = std::get_if<std::string>(&storage_)) {
       *own = *text;
+      return *this;
+    }
+  } else if (const auto* array = std::get_if<ArrayRef>(&other.storage_)) {
+    if (auto* own = std::get_if<ArrayRef>(&storage_)) {
+      *own = *array;
       return *this;
     }
   }
