@@ -60,7 +60,7 @@ std::vector<rt::Value> Program(int circuits, int branches, int resistances) {
 void Fireon(benchmark::State& state, int circuits, int branches, int resistances) {
   Program(circuits, branches, resistances);
   for (auto _ : state) {
-    kv::ActiveServerRow().At(kv::server_row::kShutdown) = false;
+    kv::ActiveServerRow().Set(kv::server_row::kShutdown, false);
     rt::Value result = kv::KV_FIREON();
     benchmark::DoNotOptimize(result);
   }

@@ -93,9 +93,17 @@ class ChainCache {
     return value.is_number() && std::isfinite(value.number());
   }
 
-  WatchGroup classes_{var::kClasses};
-  WatchGroup matter_{var::kAtoms, var::kShells, var::kSubshells, var::kVars};
-  WatchGroup code_{var::kCircuits, var::kBranches, var::kRes};
+  WatchGroup classes_{{var::kClasses}};
+  // The names and ids the declarations read; not the electrons' values,
+  // the companions, switches or resistance ids.
+  WatchGroup matter_{{var::kAtoms},
+                     {var::kShells},
+                     {var::kSubshells},
+                     {var::kVars, Cells(electron_row::kServer, electron_row::kName)}};
+  WatchGroup code_{{var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)},
+                   {var::kBranches, Cells(branch_row::kServer, branch_row::kName)},
+                   {var::kRes, Cells(resistance_row::kServer, resistance_row::kBranchId) |
+                                   rt::CellBit(resistance_row::kName)}};
   uint64_t classes_seen_ = 0;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::pair<const Key, Entry>* last_ = nullptr;  // the entry used last; nodes stay put

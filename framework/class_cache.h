@@ -5,7 +5,8 @@
 // A chain is kept while the class table is as it was; its attribute names
 // while the atom, shell, subshell and electron tables are; its method names
 // while the circuit, branch and resistance tables are: the same array, the
-// same length and no change told (framework/table_watch.h). Anything that
+// same length, no change told and no cell that the walks read changed in
+// any row, through any holder (framework/table_watch.h). Anything that
 // was built while a run-time error was raised is not kept, so that the
 // error is raised again next time, as the plain walk raises it.
 //

@@ -52,8 +52,9 @@ class ClassCacheTest : public ClassTest {
   }
 };
 
-// Random definitions, removals and changes in place over a few subshells
-// and branches that specs name, with rows that raise errors mixed in: after
+// Random definitions, removals and changes in place (told, or made through
+// a second holder of the table without telling) over a few subshells and
+// branches that specs name, with rows that raise errors mixed in: after
 // each step every chain the cache gives, and every error raised while
 // giving it, is what the plain walk gives and raises.
 TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
@@ -95,21 +96,29 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
       AppendRow(var::kBranches, {s, 3, 4, "B", 0, "OFF"});
     }
   };
-  // A row of `table` removed, or cell `cell` of one set to `value`, and told.
+  // A row of `table` removed, or cell `cell` of one set to `value`; told,
+  // or not told and through another variable holding the table.
   auto change = [&](const char* table, int cell, const rt::Value& value) {
-    const rt::Value& rows = Var(table);
-    if (rows.Len() == 0) return;
-    const size_t row = 1 + pick(rows.Len());
-    if (pick(3) == 0) {
-      rows.Delete(row);
-    } else {
-      rows.At(row).Set(cell, value);
+    const rt::Value holder = Var(table);
+    if (holder.Len() == 0) return;
+    const size_t row = 1 + pick(holder.Len());
+    switch (pick(5)) {
+      case 0:
+        holder.Delete(row);
+        break;
+      case 1:  // a copy of the row with the cell changed in its place
+        holder.Set(row, rt::Value::ArrayOf(holder.At(row).Elements()));
+        holder.At(row).Set(cell, value);
+        break;
+      default:
+        holder.At(row).Set(cell, value);
+        break;
     }
-    NoteChanged(table);
+    if (pick(4) == 0) NoteChanged(table);
   };
 
   base();
-  for (int step = 0; step < 600; ++step) {
+  for (int step = 0; step < 1500; ++step) {
     // Classes change seldom, so that kept chains see the other tables change.
     switch (pick(20)) {
       case 0:
@@ -316,6 +325,23 @@ TEST_F(ClassCacheTest, ChangesThatKeepTheLengthAreSeen) {
   Cell(var::kVars, 1, electron_row::kType) = electron_row::kTypeDataBlock;
   NoteChanged(var::kVars);
   EXPECT_EQ(Literal(Run("KV_OOP2('K.NAME')")), "'a method'");
+  // And back, through a variable holding the row, telling nothing.
+  const rt::Value row = Var(var::kVars).At(1);
+  row.Set(electron_row::kType, electron_row::kTypeVariable);
+  EXPECT_EQ(Literal(Run("KV_OOP2('K.NAME')")), "'a slot'");
+  // The method WHICH renamed in place: a method NAME is now declared twice,
+  // and the attribute still comes first.
+  for (const rt::Value& resistance : Var(var::kRes).Elements()) {
+    if (resistance.At(resistance_row::kName).text() == "WHICH") {
+      resistance.Set(resistance_row::kName, "NAME");
+    }
+  }
+  for (const rt::Value& object : Var(var::kObjects).Elements()) {
+    if (object.At(object_row::kName).text() != "K") continue;
+    const rt::Value& kid = object.At(object_row::kClassId);
+    EXPECT_EQ(Described(CachedChain(kid, true), true), Described(PlainChain(kid, true), true));
+    EXPECT_NE(Described(CachedChain(kid, true), true).find("{'NAME','NAME'}"), std::string::npos);
+  }
   EXPECT_TRUE(hook_.errors().empty());
 }
 

@@ -59,16 +59,16 @@ rt::Value KV_NOBJECT(const rt::Value& name, const rt::Value& class_name) {
 }
 
 rt::Value KV_WITHOBJ(const rt::Value& name) {
-  ActiveServerRow().At(server_row::kWithObjectName) = name;
+  ActiveServerRow().MutableAt(server_row::kWithObjectName) = name;
   const size_t found = FindByPrefix(var::kObjects, object_row::kName, name);
-  ActiveServerRow().At(server_row::kWithObjectNumber) =
+  ActiveServerRow().MutableAt(server_row::kWithObjectNumber) =
       found == 0 ? rt::Value(0) : StateVar(var::kObjects).At(found).At(object_row::kObjectNumber);
   return rt::Value();
 }
 
 rt::Value KV_EWITHOBJECT() {
-  ActiveServerRow().At(server_row::kWithObjectName) = "";
-  ActiveServerRow().At(server_row::kWithObjectNumber) = 0;
+  ActiveServerRow().MutableAt(server_row::kWithObjectName) = "";
+  ActiveServerRow().MutableAt(server_row::kWithObjectNumber) = 0;
   return rt::Value();
 }
 

@@ -73,7 +73,7 @@ rt::Value KV_DAE() {
   }
   SetCursor(position - 1);
   if (row == 0) return rt::Value();
-  for (rt::Value& entry : domain.Elements()) {
+  for (rt::Value& entry : domain.MutableElements()) {
     if (entry.is_number() && entry.number() > static_cast<double>(row)) entry = entry.number() - 1;
   }
   return rt::Value();
@@ -83,16 +83,17 @@ rt::Value KV_DAAE() {
   const rt::Value domain = Domain();
   if (domain.Len() == 0) return rt::Value();
   const rt::Value rows = StateVar(var::kVars);
-  rt::Value::ArrayData& elements = rows.Elements();
-  std::vector<bool> named(elements.size() + 1, false);
+  const size_t count = rows.Len();
+  std::vector<bool> named(count + 1, false);
   bool any = false;
   for (const rt::Value& entry : domain.Elements()) {
-    if (const size_t row = RowNamed(entry, elements.size())) {
+    if (const size_t row = RowNamed(entry, count)) {
       named[row] = true;
       any = true;
     }
   }
   if (any) {
+    rt::Value::ArrayData& elements = rows.MutableElements();
     size_t kept = 0;
     for (size_t offset = 0; offset < elements.size(); ++offset) {
       if (named[offset + 1]) continue;

@@ -21,7 +21,7 @@ rt::Value KV_PUSH(const rt::Value& value) {
   KV_CNELE("ANY_NAME", electron_row::kTypeDataBlock);
   // The new row is current; its value is written as part of the append, so
   // the store's watchers see one appended row.
-  if (rt::Value* row = LastRow(var::kVars)) row->Set(electron_row::kValue, value);
+  if (const rt::Value* row = LastRow(var::kVars)) row->Set(electron_row::kValue, value);
   return rt::Value();
 }
 

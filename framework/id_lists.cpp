@@ -47,7 +47,7 @@ rt::Value KV_DEFL() {
   const rt::Value* found = OpenList();
   if (found == nullptr) return rt::Value();
   const rt::Value list = *found;  // held while the comparisons run
-  rt::Value::ArrayData& entries = list.Elements();
+  rt::Value::ArrayData& entries = list.MutableElements();
   size_t kept = 0;
   for (size_t offset = 0; offset < entries.size(); ++offset) {
     if (rt::ValuesEqual(entries[offset], row, rt::Equality::kExact)) continue;

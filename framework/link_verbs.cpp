@@ -73,7 +73,7 @@ rt::Value KV_CONTYPE(const rt::Value& type) {
 
 rt::Value KV_CONSET(const rt::Value& value, const rt::Value& k) {
   if (Flag3() != kConnectionSection) return rt::Value();
-  if (rt::Value* row = LastRow(var::kConnections)) {
+  if (const rt::Value* row = LastRow(var::kConnections)) {
     row->Set(ToIndex(kConsetBase + k.number()), value);
     NoteChanged(var::kConnections);
   }
@@ -82,7 +82,7 @@ rt::Value KV_CONSET(const rt::Value& value, const rt::Value& k) {
 
 rt::Value KV_CONSERVER(const rt::Value& server_name) {
   if (Flag3() != kConnectionSection) return rt::Value();
-  if (rt::Value* row = LastRow(var::kConnections)) {
+  if (const rt::Value* row = LastRow(var::kConnections)) {
     row->At(connection_row::kTargetServers).Append(server_name);
     NoteChanged(var::kConnections);
   }

@@ -10,8 +10,17 @@ namespace kv {
 
 // Objects first: Keep watches the object's row through position 0.
 MethodMemo::MethodMemo()
-    : tables_{var::kObjects, var::kClasses, var::kCircuits, var::kBranches, var::kRes},
-      matter_{var::kAtoms, var::kShells, var::kSubshells, var::kVars} {}
+    : tables_{var::kObjects,
+              var::kClasses,
+              {var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)},
+              {var::kBranches, Cells(branch_row::kServer, branch_row::kName)},
+              {var::kRes, Cells(resistance_row::kServer, resistance_row::kBranchId) |
+                              rt::CellBit(resistance_row::kName)}},
+      // The names and ids the walk reads; not the electrons' values.
+      matter_{var::kAtoms,
+              var::kShells,
+              var::kSubshells,
+              {var::kVars, Cells(electron_row::kServer, electron_row::kName)}} {}
 
 std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server,
                                                          Miss* miss) {

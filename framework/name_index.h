@@ -43,7 +43,9 @@ class NameIndex {
   // An index of cell `name_cell` of the framework table `table` (a kv::var
   // constant).
   NameIndex(const char* table, int name_cell, Rule rule)
-      : name_cell_(name_cell), rule_(rule), watch_(table) {}
+      : name_cell_(name_cell),
+        rule_(rule),
+        watch_(table, rt::CellBit(1) | rt::CellBit(static_cast<size_t>(name_cell))) {}
 
   // FindNamed(rows, name_cell, wanted, rule, Pick::kFirst, &server), in
   // time independent of the table's size.

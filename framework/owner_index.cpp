@@ -49,8 +49,20 @@ size_t OwnerIndex::KeyHash::operator()(const OwnerKey& key) const {
   return hash;
 }
 
+namespace {
+
+// Cells 1 to `count`.
+rt::CellMask FirstCells(int count) {
+  rt::CellMask cells = 0;
+  for (int cell = 1; cell <= count; ++cell) cells |= rt::CellBit(cell);
+  return cells;
+}
+
+}  // namespace
+
 OwnerIndex::OwnerIndex(const char* table, int owner_cells)
-    : owner_cells_(std::clamp(owner_cells, 1, kMaxOwnerCells)), watch_(table) {}
+    : owner_cells_(std::clamp(owner_cells, 1, kMaxOwnerCells)),
+      watch_(table, FirstCells(owner_cells_)) {}
 
 OwnerIndex::Candidate OwnerIndex::Next(const rt::Value& rows, const std::optional<OwnerKey>& key,
                                        size_t from) {
@@ -119,6 +131,7 @@ void OwnerIndex::CatchUp(const rt::Value& rows) {
 }
 
 void OwnerIndex::Take(const rt::Value& row, size_t number) {
+  watch_.Watch(row);
   OwnerKey key;
   bool keyed = row.is_array() && row.Len() >= static_cast<size_t>(owner_cells_);
   for (int cell = 0; keyed && cell < owner_cells_; ++cell) {

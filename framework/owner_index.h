@@ -10,12 +10,13 @@
 // tests only the rows the index gives sees the same rows belong as a walk
 // that tests every row. A walk still tests each row it is given.
 //
-// The index watches its table (framework/table_watch.h): it takes in rows
-// appended since it last looked, and starts again when the table is another
-// array, has fewer rows than it knew, or a framework operation changed rows
-// in place. Rows whose owner cells are not all numbers (or not there) are
-// kept aside and given to every walk, so that the plain test raises on them
-// the errors it raises in a walk of the whole table.
+// The index watches its table and the owner cells of every row it took in
+// (framework/table_watch.h): it takes in rows appended since it last
+// looked, and starts again when the table is another array, has fewer rows
+// than it knew, or a row or an owner cell changed in place, whether through
+// a framework operation or any other holder of the arrays. Rows whose owner cells are not all
+// numbers (or not there) are kept aside and given to every walk, so that the plain test raises on
+// them the errors it raises in a walk of the whole table.
 //
 // Not thread-safe: the framework runs on one thread.
 #ifndef ORBENTA_FRAMEWORK_OWNER_INDEX_H_

@@ -100,15 +100,46 @@ class OwnerIndexTest : public FrameworkTest {
 
   size_t Pick(size_t below) { return std::uniform_int_distribution<size_t>(0, below - 1)(random_); }
 
+  // Changes the table in place through `holder`, a second holder of its
+  // array (or of an array it held before), telling nothing, as code run
+  // between two steps of a walk may.
+  void ChangeUntold(const rt::Value& holder, int cells) {
+    if (holder.Len() == 0) return;
+    const size_t number = 1 + Pick(holder.Len());
+    const rt::Value& row = holder.At(number);
+    const bool long_row = row.is_array() && row.Len() >= static_cast<size_t>(cells);
+    switch (Pick(6)) {
+      case 0:
+        if (long_row) row.Set(1 + Pick(cells), Number());
+        break;
+      case 1:
+        if (long_row) row.MutableAt(1 + Pick(cells)) = Number();
+        break;
+      case 2:
+        holder.Set(number, Row(cells));
+        break;
+      case 3:
+        if (row.is_array()) row.Resize(Pick(cells + 2));
+        break;
+      case 4:
+        if (row.is_array() && row.Len() > 0) row.Delete(1);
+        break;
+      case 5:
+        if (row.is_array() && row.Len() > 0) holder.Set(number, row.At(1));  // a row by its cell
+        break;
+    }
+  }
+
   std::mt19937 random_{20240611};
 };
 
 TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) {
   for (const auto& [table, cells] : {std::pair{var::kBranches, 2}, std::pair{var::kRes, 3}}) {
     OwnerIndex index(table, cells);
-    for (int step = 0; step < 4000; ++step) {
+    rt::Value holder = Var(table);  // a second variable holding the table's array
+    for (int step = 0; step < 6000; ++step) {
       rt::Value& rows = Var(table);
-      switch (Pick(12)) {
+      switch (Pick(18)) {
         case 0:
         case 1:
         case 2:
@@ -132,7 +163,16 @@ TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) 
             rt::Value copy = rt::Value::NewArray();
             for (const rt::Value& row : rows.Elements()) copy.Append(row);
             rt::Assign(table, copy);
+          } else if (Pick(40) == 0) {
+            rt::Assign(table, holder);  // an array held elsewhere put back
           }
+          break;
+        case 6:
+        case 7:
+          ChangeUntold(holder, cells);
+          break;
+        case 8:
+          if (Pick(20) == 0) holder = rows;
           break;
         default: {
           const std::vector<rt::Value> owner = Owner(cells);

@@ -32,7 +32,7 @@ bool Answer(const char* answer) {
 void QueueAccept() {
   if (!Answer(message_record::kTrue)) return;
   const uint32_t number = dbf::DefaultEngine().RecordNumber();
-  rt::Value& receiver = ActiveServerRow();
+  const rt::Value& receiver = ActiveServerRow();
   receiver.At(server_row::kAcceptedConnections).Append(number);
   receiver.Set(server_row::kCurrentConnection, number);
   NoteChanged(var::kServers);

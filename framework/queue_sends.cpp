@@ -71,7 +71,7 @@ void QueueConnect() {
                                            {kR4, target},
                                            {kR5, kFalse}});
     if (number == 0) return;
-    rt::Value& sender = ActiveServerRow();
+    const rt::Value& sender = ActiveServerRow();
     sender.Set(server_row::kCurrentConnection, number);
     sender.At(server_row::kAcceptedConnections).Append(number);
     NoteChanged(var::kServers);

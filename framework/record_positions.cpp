@@ -70,7 +70,9 @@ size_t WalkCount(const rt::Value& rows, const SubshellIds& ids) {
   return records;
 }
 
-RecordPositions::RecordPositions() : watch_(var::kVars) {}
+RecordPositions::RecordPositions()
+    : watch_(var::kVars, rt::CellBit(electron_row::kAtomId) | rt::CellBit(electron_row::kShellId) |
+                             rt::CellBit(electron_row::kSubshellId)) {}
 
 size_t RecordPositions::Row(const rt::Value& rows, const IdCells& ids, size_t number) {
   if (number == 0) return 0;
@@ -142,6 +144,7 @@ void RecordPositions::Rebuild(const rt::Value& rows, const IdCells& ids) {
 void RecordPositions::Scan(const rt::Value& rows, size_t first) {
   const rt::Value::ArrayData& elements = rows.Elements();
   for (size_t row = first; row <= elements.size() && !walk_; ++row) {
+    watch_.Watch(elements[row - 1]);
     switch (RowFit(elements[row - 1], ids_)) {
       case Fit::kRecord:
         rows_.push_back(row);

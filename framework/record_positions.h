@@ -6,8 +6,9 @@
 // walk counts through the table from its first row at every access;
 // RecordPositions gives the same answers from the positions it keeps, and
 // takes the table in again whenever its watch (framework/table_watch.h)
-// says that KV_VARS changed in any way but appended rows, or the ids
-// differ from the ones it kept.
+// says that KV_VARS changed in any way but appended rows (a row replaced,
+// removed, resized, or its ids changed, through any holder of the arrays),
+// or the ids differ from the ones it kept.
 //
 // A row that the walk's test would raise an error on (not an array, too
 // short, an id of another type than the one sought) makes RecordPositions

@@ -44,8 +44,12 @@ class RecordPositionsTest : public StoreTest {
   }
   std::string Fresh() { return "N" + std::to_string(++names_); }
 
-  // The name that the walk finds for record `number`, or `none`.
+  // The name that the walk finds for record `number`, or `none`; `none`
+  // also when the file has no fields (KV_DELTR may remove the field's row),
+  // as then nothing is loaded.
   static rt::Value WalkedName(size_t number, const rt::Value& none) {
+    const rt::Value& fields = Sysmem(sysmem::kVdfFields);
+    if (fields.is_array() && fields.Len() == 0) return none;
     const size_t row = WalkToRecord(Var(var::kVars), DataIds(), number);
     if (row == 0) return none;
     const rt::Value& value = Cell(var::kVars, row, electron_row::kValue);
@@ -56,8 +60,10 @@ class RecordPositionsTest : public StoreTest {
 };
 
 // Random sequences of the operations that add, remove, move and copy
-// electrons, replace the table, change the data ids, open files, append rows
-// the walk cannot test, and delete and search records: every answer of the
+// electrons, replace the table (and put back one held elsewhere), change the
+// data ids, open files, append rows the walk cannot test, change rows in
+// place through a second holder without telling, and delete and search
+// records: every answer of the
 // kept positions, and every record that KV_LR, KV_DELTR and the search
 // reach, is the one the walk from the first row gives, with the same errors.
 TEST_F(RecordPositionsTest, AgreesWithTheWalkOverRandomSequences) {
@@ -71,11 +77,22 @@ TEST_F(RecordPositionsTest, AgreesWithTheWalkOverRandomSequences) {
     const double count = Sysmem(sysmem::kVdfRecordCount).number();
     return count > 0 ? static_cast<size_t>(count) : size_t{0};
   };
+  rt::Value saved = Var(var::kVars);  // a table held by another variable
   for (int step = 0; step < 2500; ++step) {
-    const rt::Value rows = Var(var::kVars);
+    const rt::Value rows = Var(var::kVars);  // a second holder of the table
     const bool large = rows.Len() > 60;
     const char* subshell = kSubshells[pick(2)];
-    const size_t op = pick(17);
+    // A row to change in place: a record of D or O, never F's field row.
+    const auto data_row = [&](const rt::Value& table) -> size_t {
+      if (table.Len() == 0) return 0;
+      const size_t row = 1 + pick(table.Len());
+      const rt::Value& cells = table.At(row);
+      if (!cells.is_array() || cells.Len() < electron_row::kSubshellId) return 0;
+      const rt::Value& id = cells.At(electron_row::kSubshellId);
+      return id.is_number() && id.number() <= 2 ? row : 0;
+    };
+    const size_t picked = data_row(rows);
+    const size_t op = pick(20);
     switch (op) {
       case 0:
       case 1:
@@ -149,7 +166,32 @@ TEST_F(RecordPositionsTest, AgreesWithTheWalkOverRandomSequences) {
         break;
       }
       case 11:
+        saved = rows;
         Var(var::kVars) = rt::Value::ArrayOf(rows.Elements());
+        break;
+      case 15:  // an electron moved into or out of the file by its ids, untold
+        if (picked != 0) {
+          rows.At(picked).Set(pick(2) == 0 ? electron_row::kSubshellId : electron_row::kShellId,
+                              1 + pick(2));
+        }
+        break;
+      case 16:  // a row replaced, by a new one or by one of its own cells, untold
+        if (picked != 0) {
+          const rt::Value& row = rows.At(picked);
+          rows.Set(picked, pick(2) == 0 && row.Len() >= electron_row::kValue
+                               ? row.At(electron_row::kValue)
+                               : rt::Value::ArrayOf({1, 1, 1, 1 + pick(2), 0, 2, "X",
+                                                     rt::Value::ArrayOf({Fresh()})}));
+        }
+        break;
+      case 17:  // a row resized, untold: too short to test, or longer
+        if (picked != 0) rows.At(picked).Resize(pick(2) == 0 ? pick(4) : electron_row::kValue + 1);
+        break;
+      case 18:  // the table of before changed and put back
+        if (const size_t row = data_row(saved)) {
+          saved.At(row).MutableAt(electron_row::kSubshellId) = 1 + pick(2);
+        }
+        Var(var::kVars) = saved;
         break;
       case 12: {
         const rt::Value kIds[] = {1, 2, 3, 1, 2, "1", rt::Value()};

@@ -40,6 +40,10 @@ size_t WalkFind(const rt::Value& table, const rt::Value& server, std::string_vie
   return 0;
 }
 
+RegistryIndex::RegistryIndex(const char* table, AddressForm form)
+    : form_(form),
+      watch_(table, rt::CellBit(code_row::kServer) | rt::CellBit(code_row::kAddress)) {}
+
 size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
                            std::string_view address) {
   if (!server.is_number()) return WalkFind(table, server, address, form_);
@@ -92,6 +96,7 @@ void RegistryIndex::CatchUp(const rt::Value& table) {
 }
 
 void RegistryIndex::Take(const rt::Value& row, size_t number) {
+  watch_.Watch(row);
   if (!row.is_array() || row.Len() < code_row::kCellCount ||
       !row.At(code_row::kServer).is_number() || !row.At(code_row::kAddress).is_text()) {
     unkeyed_rows_.push_back(number);

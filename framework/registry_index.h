@@ -4,10 +4,12 @@
 // The answer is always the one of the walk from the top (WalkFind): the
 // first row whose server cell equals the server and whose address, in the
 // index's form, equals the given address in that form. The index watches
-// the table (framework/table_watch.h): it takes in rows appended since it
-// last looked (through KV_NEWR or straight onto the array), and starts again
-// when the table is another array (KV_ON replaced it), has fewer rows than
-// it knew, or a framework operation changed its rows.
+// the table and the server and address cells of every row it took in
+// (framework/table_watch.h): it takes in rows appended since it last looked
+// (through KV_NEWR or straight onto the array), and starts again when the
+// table is another array (KV_ON replaced it), has fewer rows than it knew,
+// or a row, a server or an address changed in place, through a framework
+// operation or any other holder of the arrays.
 //
 // Rows the index cannot key (not an array of three cells, a server that is
 // not a number, an address that is not a text) are kept aside and compared
@@ -45,7 +47,7 @@ size_t WalkFind(const rt::Value& table, const rt::Value& server, std::string_vie
 class RegistryIndex {
  public:
   // An index of the framework table `table` (a kv::var constant).
-  RegistryIndex(const char* table, AddressForm form) : form_(form), watch_(table) {}
+  RegistryIndex(const char* table, AddressForm form);
 
   // WalkFind(table, server, address, form) in time independent of the
   // table's size.

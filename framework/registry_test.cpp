@@ -181,6 +181,58 @@ TEST_F(RegistryTest, RowsAppendedStraightOntoTheTableAreFound) {
   EXPECT_EQ(Calls(), Strings{"OTHER()@1"});
 }
 
+// Rows changed in place by code, through any variable holding the table or
+// a row, and telling no framework verb, are found as the walk finds them:
+// row 1 readdressed with its length kept, a row replaced through a second
+// holder, and a table changed while another stood in its place, put back.
+TEST_F(RegistryTest, RowsChangedInPlaceAreFoundAsTheWalkFindsThem) {
+  const struct {
+    const char* what;
+    void (*change)();
+    const char* address;
+    const char* runs;  // "" when nothing runs
+  } kCases[] = {
+      {"row 1 readdressed", [] { Var(var::kResistances).At(1).Set(code_row::kAddress, "C"); }, "C",
+       "OTHER()@1"},
+      {"the old address of row 1",
+       [] { Var(var::kResistances).At(1).Set(code_row::kAddress, "C"); }, "A", ""},
+      {"row 1's server changed", [] { Var(var::kResistances).At(1).Set(code_row::kServer, 2); },
+       "A", ""},
+      {"a row replaced through a second holder",
+       [] {
+         const rt::Value holder = Var(var::kResistances);
+         holder.Set(1, holder.At(2));
+         holder.Set(2, rt::Value::ArrayOf({1, "OTHER()", "A"}));
+       },
+       "A", "OTHER()@1"},
+      {"the table put back after KV_ON",
+       [] {
+         const rt::Value saved = Var(var::kResistances);
+         KV_ON();
+         KV_NEWSERVER("Server1", "Slave", "000");
+         saved.At(1).Set(code_row::kAddress, "B");
+         saved.At(2).Set(code_row::kAddress, "A");
+         rt::Assign(var::kResistances, saved);
+       },
+       "A", "R5139381072_1()@1"},
+  };
+  for (const auto& c : kCases) {
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    KV_NEWR("OTHER()", "A");
+    KV_NEWR("R5139381072_1()", "B");
+    KV_CALLR("A");  // both indexes have seen the table
+    KV_GRFUNC("A");
+    c.change();
+    Calls().clear();
+    const rt::Value text = KV_GRFUNC(c.address);
+    KV_CALLR(c.address);
+    EXPECT_EQ(Calls(), *c.runs ? Strings{c.runs} : Strings{}) << c.what;
+    EXPECT_EQ(text.is_empty() ? "" : text.text() + "@1", c.runs) << c.what;
+  }
+  EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
+}
+
 TEST_F(RegistryTest, OnForgetsEveryRegistration) {
   KV_NEWR("OTHER()", "A");
   KV_CALLR("A");

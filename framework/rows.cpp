@@ -21,7 +21,7 @@ rt::Value AppendRow(const char* table, std::vector<rt::Value> cells) {
   return row;
 }
 
-rt::Value* LastRow(const char* table) {
+const rt::Value* LastRow(const char* table) {
   const rt::Value& rows = StateVar(table);
   const size_t last = rows.Len();
   if (last == 0) {
@@ -32,7 +32,7 @@ rt::Value* LastRow(const char* table) {
 }
 
 void SetLastCell(const char* table, int cell, const rt::Value& value) {
-  if (rt::Value* row = LastRow(table)) {
+  if (const rt::Value* row = LastRow(table)) {
     row->Set(cell, value);
     NoteChanged(table);
   }

@@ -32,7 +32,7 @@ void SetLastCell(const char* table, int cell, const rt::Value& value);
 
 // The last row of the framework table `table`. An empty table raises the
 // bound error and gives nullptr.
-rt::Value* LastRow(const char* table);
+const rt::Value* LastRow(const char* table);
 
 }  // namespace kv
 

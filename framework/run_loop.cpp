@@ -152,7 +152,7 @@ class Loop {
       const rt::Value& row = StateVar(var::kCircuits).At(number);
       if (OfServer(row, &ActiveServer()) && !VisitCircuit(row)) return false;
       if (RestartRequested()) {
-        ActiveServerRow().At(server_row::kRestart) = false;
+        ActiveServerRow().Set(server_row::kRestart, false);
         number = 0;  // on with row 1
       }
     }

@@ -279,7 +279,7 @@ const std::vector<ScriptCase>& Cases() {
       {"a fire direction other than 1 to 4 runs no pass; the branch's name is still shown",
        [] {
          OneBranch(1);
-         rt::Variable(var::kServers).At(1).At(server_row::kFireDirection) = 5;
+         rt::Variable(var::kServers).At(1).Set(server_row::kFireDirection, 5);
        },
        {{"idle", 0, "NAMES()"}, {"idle", 2, "KV_SHUTDOWN()"}},
        OnServer1({"idle", "names 0/0/0", "comp", "idle", "names C/B/No resistance", "comp"})},
@@ -287,6 +287,35 @@ const std::vector<ScriptCase>& Cases() {
        [] { OneBranch(1); },
        {{"comp", 2, "KV_SHUTDOWN()"}},
        OnServer1({"idle", "comp", "comp"})},
+      // Rows rewritten in place by code (SETCELL tells no framework verb): the
+      // walk tests each row as it stands when it reaches it.
+      {"a resistance moving row 2 of KV_RES into the firing branch: it fires in that pass",
+       [] {
+         OneBranch(1, "");
+         Branch("B2", "ON");
+         Resistance("R2", "r2");
+       },
+       {{"r1", 1, "SETCELL('KV_RES', 2, 3, 1)"}, {"idle", 4, "KV_SHUTDOWN()"}},
+       OnServer1({"idle", "r1", "idle", "idle", "idle"})},
+      {"a resistance moving row 2 of KV_RES out of the firing branch: it no longer fires there",
+       [] {
+         OneBranch(2, "");
+         Branch("B2", "ON");
+       },
+       {{"r1", 1, "SETCELL('KV_RES', 2, 3, 2)"}, {"idle", 4, "KV_SHUTDOWN()"}},
+       OnServer1({"idle", "r1", "idle", "idle", "idle"})},
+      {"a resistance moving row 2 of KV_BRANCHES into the firing circuit: it is visited",
+       [] {
+         OneBranch(1, "");
+         Circuit("C2", "ON");
+         Branch("B2", "ON");
+         Resistance("R2", "r2");
+         Do("KV_NEWR('T(\"moved\")', 'Circuits\\C\\B2\\R2')");
+       },
+       {{"r1", 1, "SETCELL('KV_BRANCHES', 2, 2, 1)"},
+        {"r1", 1, "SETCELL('KV_RES', 2, 2, 1)"},
+        {"idle", 3, "KV_SHUTDOWN()"}},
+       OnServer1({"idle", "r1", "idle", "moved", "idle"})},
       {"the start resistance shutting down in a descending pass: its row still fires",
        [] {
          OneBranch(2);

@@ -1,11 +1,14 @@
 // The run loop against the plain walk: random servers, circuits, branches
 // and resistances, with code that restarts, shuts down, switches the active
-// server, turns the direction, appends rows and changes switches while the
-// loop runs, each run once by KV_FIREON and once by the loop written as a
+// server, turns the direction, appends rows, changes switches, and rewrites
+// rows in place (through a second holder of a table, telling nothing, or
+// in a table put aside and put back) while the loop runs, each run once by
+// KV_FIREON and once by the loop written as a
 // walk over every row of every table; both must run the same code in the
 // same order and leave the same state.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,7 +120,7 @@ void PlainFireon() {
         }
       }
       if (RestartRequested()) {
-        ActiveServerRow().At(server_row::kRestart) = false;
+        ActiveServerRow().Set(server_row::kRestart, false);
         c = 0;
       }
     }
@@ -146,6 +149,56 @@ rt::Value Nested(rt::Args) {
   return rt::Value();
 }
 void RealFireon() { KV_FIREON(); }
+
+// Tables put aside by HOLD(table), by name.
+std::map<std::string, rt::Value>& Held() {
+  static std::map<std::string, rt::Value> held;
+  return held;
+}
+
+// COPYCELLS(table, to, from, first, last, held): cells `first` to `last` of
+// row `from` copied into row `to`, in the table or, when `held`, in the
+// array HOLD put aside; through a variable of its own, telling nothing, as
+// generated code may. Rows that are not there are left alone.
+rt::Value CopyCells(rt::Args args) {
+  const rt::Value rows = args[5].logical() ? Held()[args[0].text()] : rt::Variable(args[0].text());
+  const size_t to = ToIndex(args[1]);
+  const size_t from = ToIndex(args[2]);
+  if (!rows.is_array() || to > rows.Len() || from > rows.Len()) return rt::Value();
+  const rt::Value& target = rows.At(to);
+  const rt::Value& source = rows.At(from);
+  for (size_t cell = ToIndex(args[3]); cell <= ToIndex(args[4]); ++cell) {
+    if (cell <= target.Len() && cell <= source.Len()) target.Set(cell, source.At(cell));
+  }
+  return rt::Value();
+}
+
+// SWAPROWS(table, a, b): rows `a` and `b` change places.
+rt::Value SwapRows(rt::Args args) {
+  const rt::Value rows = rt::Variable(args[0].text());
+  const size_t a = ToIndex(args[1]);
+  const size_t b = ToIndex(args[2]);
+  if (a > rows.Len() || b > rows.Len()) return rt::Value();
+  const rt::Value row = rows.At(a);
+  rows.Set(a, rows.At(b));
+  rows.Set(b, row);
+  return rt::Value();
+}
+
+// HOLD(table) puts the table's array aside, REPLACE(table) gives the table
+// a new array of the same rows, PUTBACK(table) gives it the array put aside.
+rt::Value Hold(rt::Args args) {
+  Held()[args[0].text()] = rt::Variable(args[0].text());
+  return rt::Value();
+}
+rt::Value Replace(rt::Args args) {
+  rt::Assign(args[0].text(), rt::Value::ArrayOf(rt::Variable(args[0].text()).Elements()));
+  return rt::Value();
+}
+rt::Value PutBack(rt::Args args) {
+  if (Held()[args[0].text()].is_array()) rt::Assign(args[0].text(), Held()[args[0].text()]);
+  return rt::Value();
+}
 
 class RunLoopWalkTest : public FrameworkTest {
  protected:
@@ -200,6 +253,26 @@ class RunLoopWalkTest : public FrameworkTest {
         "KV_BSWITCH('ON')", "KV_WCIRCUIT('C1')", "KV_SMSOFF()",     "KV_SMSON()",
         "KV_WBRANCH('B0')", "KV_SSON()",         "KV_SSOFF()",      "NESTED()"};
     texts.push_back("SWITCHTO(" + std::to_string(1 + pick(servers)) + ")");
+    const auto row = [&] { return std::to_string(1 + pick(6)); };
+    for (const auto& [table, last_owner_cell] :
+         {std::pair{"KV_RES", 3}, std::pair{"KV_BRANCHES", 2}}) {
+      const std::string name = std::string("'") + table + "'";
+      // Into or out of the firing branch (circuit), and a row replaced.
+      texts.push_back("COPYCELLS(" + name + ", " + row() + ", " + row() + ", 1, " +
+                      std::to_string(last_owner_cell) + ", .F.)");
+      texts.push_back("COPYCELLS(" + name + ", " + row() + ", " + row() + ", " +
+                      std::to_string(last_owner_cell) + ", " + std::to_string(last_owner_cell) +
+                      ", .F.)");
+      texts.push_back("SWAPROWS(" + name + ", " + row() + ", " + row() + ")");
+      // Changed while put aside, then put back.
+      texts.push_back("HOLD(" + name + ")");
+      texts.push_back("REPLACE(" + name + ")");
+      texts.push_back("COPYCELLS(" + name + ", " + row() + ", " + row() + ", 1, " +
+                      std::to_string(last_owner_cell) + ", .T.)");
+      texts.push_back("PUTBACK(" + name + ")");
+    }
+    // A registry row given another row's address, of the same length.
+    texts.push_back("COPYCELLS('KV_RESISTANCES', " + row() + ", " + row() + ", 3, 3, .F.)");
     std::vector<ScriptStep> steps;
     const int count = 2 + pick(10);
     for (int step = 0; step < count; ++step) {
@@ -215,6 +288,7 @@ class RunLoopWalkTest : public FrameworkTest {
   // program of `seed`.
   std::string RunOn(unsigned seed, void (*loop)()) {
     const size_t errors_before = hook_.errors().size();
+    Held().clear();
     rt::ClearVariables();
     KV_ON();
     testing::StartScript();
@@ -243,6 +317,11 @@ class RunLoopWalkTest : public FrameworkTest {
 
 TEST_F(RunLoopWalkTest, KvFireonRunsWhatThePlainWalkRuns) {
   rt::RegisterProcedure("NESTED", Nested);
+  rt::RegisterProcedure("COPYCELLS", CopyCells);
+  rt::RegisterProcedure("SWAPROWS", SwapRows);
+  rt::RegisterProcedure("HOLD", Hold);
+  rt::RegisterProcedure("REPLACE", Replace);
+  rt::RegisterProcedure("PUTBACK", PutBack);
   int ended_by_the_program = 0;
   for (unsigned seed = 1; seed <= 400; ++seed) {
     const std::string plain = RunOn(seed, PlainFireon);

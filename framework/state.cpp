@@ -94,7 +94,7 @@ rt::Value& FindStateVar(const char* name) {
 }  // namespace internal
 
 rt::Value NextId(int cell) {
-  rt::Value& counter = ActiveServerRow().At(cell);
+  rt::Value& counter = ActiveServerRow().MutableAt(cell);
   counter = counter.number() + 1;
   return counter;
 }

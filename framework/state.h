@@ -36,7 +36,7 @@ inline rt::Value& Sysmem(int cell);
 
 // The active server's row, KV_SERVERS[KV_AS]. With KV_AS 0 (no server yet)
 // or past the table this raises the bound error.
-inline rt::Value& ActiveServerRow();
+inline const rt::Value& ActiveServerRow();
 
 // Adds one to counter cell `cell` of the active server's row and returns the
 // new value, the id of the row about to be appended.
@@ -79,9 +79,9 @@ inline rt::Value& StateVar(const char* name) {
   return internal::FindStateVar(name);
 }
 
-inline rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).At(cell); }
+inline rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).MutableAt(cell); }
 
-inline rt::Value& ActiveServerRow() {
+inline const rt::Value& ActiveServerRow() {
   return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
 }
 

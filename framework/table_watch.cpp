@@ -22,11 +22,26 @@ void NoteAppended(const char* table) { ++MutableCountsOf(table).appends; }
 
 void NoteChanged(const char* table) { ++MutableCountsOf(table).changes; }
 
+TableWatch::TableWatch(const char* table, rt::CellMask cells)
+    : counts_(&MutableCountsOf(table)), cells_(cells), shared_changes_(&rt::SharedWatchChanges()) {}
+
 void TableWatch::Seen(const rt::Value& rows) {
+  rows.Watch(&counts_->changes, rt::kAllCells, /*rows=*/true);
   rows_ = rows;
   elements_ = rows.ElementsIfArray();
   length_ = elements_ != nullptr ? elements_->size() : 0;
   seen_counts_ = *counts_;
+  seen_shared_changes_ = *shared_changes_;
+}
+
+void TableWatch::Watch(const rt::Value& row) const {
+  row.Watch(&counts_->changes, cells_, /*rows=*/false);
+}
+
+void TableWatch::WatchRows(const rt::Value& rows, size_t first) const {
+  const rt::Value::ArrayData* elements = rows.ElementsIfArray();
+  if (elements == nullptr) return;
+  for (size_t row = first; row <= elements->size(); ++row) Watch((*elements)[row - 1]);
 }
 
 }  // namespace kv

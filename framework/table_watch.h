@@ -8,9 +8,14 @@
 // trusts itself only while the watch says the table is as it was: the same
 // array, the same length and the same counts of changes.
 //
-// Generated code may also append to a table directly; that shows as a
-// longer array and counts as an append. Changes that generated code makes to
-// rows in place, without a framework operation, are not seen.
+// Generated code and call texts may change a table's array or rows without
+// a framework operation, through any variable that holds them. Those
+// changes are counted too: Seen marks the table array and Watch each row the
+// index reads (rt::Value::Watch), so that replacing, removing or resizing a
+// row, and setting a cell of a watched row that the watch names, count as
+// a change of the table. Appending rows straight onto the table shows as a
+// longer array and counts as an append. Cells the watch does not name (the
+// values of KV_VARS, the switches) may change freely.
 //
 // Not thread-safe: the framework runs on one thread.
 #ifndef ORBENTA_FRAMEWORK_TABLE_WATCH_H_
@@ -50,8 +55,9 @@ class TableWatch {
     kOther,     // anything else: another array, fewer rows, rows changed
   };
 
-  // REQUIRES: `table` is a kv::var constant.
-  explicit TableWatch(const char* table) : counts_(&CountsOf(table)) {}
+  // An index of the table `table` whose answers depend on the cells
+  // `cells` of its rows. REQUIRES: `table` is a kv::var constant.
+  explicit TableWatch(const char* table, rt::CellMask cells = rt::kAllCells);
 
   // How `rows`, the array that the table now holds, differs from the one
   // given to the last Seen. Before any Seen: kOther.
@@ -59,7 +65,10 @@ class TableWatch {
     // The array seen is kept alive, so no other array can be at its place.
     if (elements_ == nullptr || rows.ElementsIfArray() != elements_) return Change::kOther;
     const size_t length = elements_->size();
-    if (counts_->changes != seen_counts_.changes || length < length_) return Change::kOther;
+    if (counts_->changes != seen_counts_.changes || length < length_ ||
+        *shared_changes_ != seen_shared_changes_) {
+      return Change::kOther;
+    }
     if (length > length_) return Change::kAppended;
     // Appends with no row to show for them were undone by something that did
     // not say so: trust nothing.
@@ -67,22 +76,31 @@ class TableWatch {
   }
 
   // Remember `rows` as it is now; keeps the array alive, so that another
-  // array can never be taken for it.
+  // array can never be taken for it. Marks it, so that from now on a row
+  // replaced, removed or resized through any holder counts as a change.
   void Seen(const rt::Value& rows);
 
-  // Marks `row`, a row of the table that an index or cache keys on, so that
-  // a later change to it in place shows in Check.
-  void Watch(const rt::Value& row) const { static_cast<void>(row); }
+  // Marks `row`, a row the index has read (nothing for a value that is not
+  // an array): from now on a change of one of the watch's cells, and any
+  // removal or resizing of cells, through any holder counts as a change of
+  // the table. A mark lasts as long as the row.
+  void Watch(const rt::Value& row) const;
+
+  // Watch for each row of `rows` from row `first` on.
+  void WatchRows(const rt::Value& rows, size_t first) const;
 
   // The number of rows at the last Seen.
   size_t rows_seen() const { return length_; }
 
  private:
-  const TableCounts* counts_;
+  TableCounts* counts_;
+  rt::CellMask cells_;
+  const uint64_t* shared_changes_;                  // rt::SharedWatchChanges()
   rt::Value rows_;                                  // keeps the array seen alive
   const rt::Value::ArrayData* elements_ = nullptr;  // its elements; null before Seen
   size_t length_ = 0;
   TableCounts seen_counts_;
+  uint64_t seen_shared_changes_ = 0;
 };
 
 }  // namespace kv

@@ -82,7 +82,7 @@ class VerbsTest : public FrameworkTest {
   static void Reset() {
     KV_ON();
     KV_NEWSERVER("Server1", "Slave", "000");
-    rt::Value& server = ActiveServerRow();
+    const rt::Value& server = ActiveServerRow();
     server.Set(server_row::kAtomCounter, 2);
     server.Set(server_row::kShellCounter, 3);
     server.Set(server_row::kSubshellCounter, 4);

@@ -5,8 +5,10 @@
 
 namespace kv {
 
-WatchGroup::WatchGroup(std::initializer_list<const char*> tables) {
-  for (const char* table : tables) tables_.push_back({table, TableWatch(table), nullptr});
+WatchGroup::WatchGroup(std::initializer_list<WatchedTable> tables) {
+  for (const WatchedTable& table : tables) {
+    tables_.push_back({table.name, TableWatch(table.name, table.cells), nullptr});
+  }
 }
 
 uint64_t WatchGroup::Generation() {
@@ -15,13 +17,17 @@ uint64_t WatchGroup::Generation() {
     for (Table& table : tables_) table.rows = &StateVar(table.name);
     variables_version_ = version;
   }
-  for (const Table& table : tables_) {
-    if (table.watch.Check(*table.rows) != TableWatch::Change::kNone) {
-      ++generation_;
-      for (Table& seen : tables_) seen.watch.Seen(*seen.rows);
-      break;
-    }
+  bool changed = false;
+  for (Table& table : tables_) {
+    const TableWatch::Change change = table.watch.Check(*table.rows);
+    if (change == TableWatch::Change::kNone) continue;
+    changed = true;
+    // The walks that the caches stand for read every row.
+    table.watch.WatchRows(
+        *table.rows, change == TableWatch::Change::kAppended ? table.watch.rows_seen() + 1 : 1);
+    table.watch.Seen(*table.rows);
   }
+  if (changed) ++generation_;
   return generation_;
 }
 

@@ -6,6 +6,7 @@
 #ifndef ORBENTA_FRAMEWORK_WATCH_GROUP_H_
 #define ORBENTA_FRAMEWORK_WATCH_GROUP_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -15,13 +16,28 @@
 
 namespace kv {
 
+// A table that a cache reads, and the cells of its rows that it reads.
+struct WatchedTable {
+  WatchedTable(const char* table, rt::CellMask read_cells = rt::kAllCells)  // NOLINT: a name
+      : name(table), cells(read_cells) {}
+  const char* name;  // a kv::var constant
+  rt::CellMask cells;
+};
+
+// Cells `first` to `last`.
+constexpr rt::CellMask Cells(int first, int last) {
+  rt::CellMask cells = 0;
+  for (int cell = first; cell <= last; ++cell) cells |= rt::CellBit(cell);
+  return cells;
+}
+
 class WatchGroup {
  public:
-  // REQUIRES: each table is a kv::var constant.
-  WatchGroup(std::initializer_list<const char*> tables);
+  explicit WatchGroup(std::initializer_list<WatchedTable> tables);
 
   // The same number as at the last call while every table is as it was
-  // then; a greater one otherwise. Never 0.
+  // then: no row added or removed, no watched cell of any row changed. A
+  // greater one otherwise. Never 0.
   uint64_t Generation();
 
   // Marks `row`, a row of the table at `position` in the list given to the

@@ -11,6 +11,8 @@ namespace {
 
 const Value kNotPassed;
 
+uint64_t shared_watch_changes = 0;
+
 // The hook's answer to a misuse, kept for accessors that return references.
 Value& Substitute() {
   static Value substitute;
@@ -28,6 +30,8 @@ Value RaiseBound(const Value& array, size_t index, int sub_code, const char* ope
 }
 
 }  // namespace
+
+const uint64_t& SharedWatchChanges() { return shared_watch_changes; }
 
 char TypeLetter(Type type) {
   switch (type) {
@@ -57,13 +61,13 @@ const Value& Args::operator[](size_t index) const {
 
 Value Value::NewArray(size_t size) {
   Value value;
-  value.storage_ = std::make_shared<ArrayData>(size);
+  value.storage_ = std::make_shared<Array>(ArrayData(size));
   return value;
 }
 
 Value Value::ArrayOf(std::vector<Value> elements) {
   Value value;
-  value.storage_ = std::make_shared<ArrayData>(std::move(elements));
+  value.storage_ = std::make_shared<Array>(std::move(elements));
   return value;
 }
 
@@ -95,21 +99,27 @@ bool Value::LogicalOrRaise() const {
   return answer.is_logical() && std::get<bool>(answer.storage_);
 }
 
-Value::ArrayData* Value::ArrayOrRaise(const char* operation) const {
+Value& Value::ReplaceShared(Storage&& taken) {
+  Storage own(std::move(taken));
+  storage_ = std::move(own);
+  return *this;
+}
+
+Value::Array* Value::ArrayOrRaise(const char* operation) const {
   if (const auto* array = std::get_if<ArrayRef>(&storage_)) return array->get();
   RaiseArgument(*this, operation);
   return nullptr;
 }
 
 size_t Value::LenOrRaise() const {
-  const ArrayData* array = ArrayOrRaise("array expected");
-  return array ? array->size() : 0;
+  const Array* array = ArrayOrRaise("array expected");
+  return array ? array->elements.size() : 0;
 }
 
 Value& Value::AtOrRaise(size_t index) const {
-  if (ArrayData* array = ArrayOrRaise("array access")) {
+  if (Array* array = ArrayOrRaise("array access")) {
     size_t offset;
-    if (ToOffset(index, array->size(), &offset)) return (*array)[offset];
+    if (ToOffset(index, array->elements.size(), &offset)) return array->elements[offset];
     Substitute() = RaiseBound(*this, index, kSubArrayRead, "array access");
   } else {
     Substitute() = Value();
@@ -117,41 +127,66 @@ Value& Value::AtOrRaise(size_t index) const {
   return Substitute();
 }
 
-void Value::Set(size_t index, Value value) const {
-  ArrayData* array = ArrayOrRaise("array assign");
-  if (!array) return;
-  size_t offset;
-  if (ToOffset(index, array->size(), &offset)) {
-    (*array)[offset] = std::move(value);
-  } else {
+void Value::SetOrRaise(size_t index) const {
+  if (ArrayOrRaise("array assign") != nullptr) {
     RaiseBound(*this, index, kSubArrayAssign, "array assign");
   }
 }
 
 void Value::Append(Value value) const {
-  if (ArrayData* array = ArrayOrRaise("array append")) array->push_back(std::move(value));
+  if (Array* array = ArrayOrRaise("array append")) {
+    array->elements.push_back(std::move(value));
+    if (!array->rows) array->CellChanged(array->elements.size() - 1);
+  }
 }
 
 void Value::Delete(size_t index) const {
-  ArrayData* array = ArrayOrRaise("array delete");
+  Array* array = ArrayOrRaise("array delete");
   if (!array) return;
   size_t offset;
-  if (ToOffset(index, array->size(), &offset)) {
-    array->erase(array->begin() + static_cast<std::ptrdiff_t>(offset));
+  if (ToOffset(index, array->elements.size(), &offset)) {
+    array->elements.erase(array->elements.begin() + static_cast<std::ptrdiff_t>(offset));
+    array->Restructured();
   } else {
     RaiseBound(*this, index, kSubArrayRead, "array delete");
   }
 }
 
 void Value::Resize(size_t size) const {
-  if (ArrayData* array = ArrayOrRaise("array resize")) array->resize(size);
+  if (Array* array = ArrayOrRaise("array resize")) {
+    if (size == array->elements.size()) return;
+    array->elements.resize(size);
+    array->Restructured();
+  }
+}
+
+Value::ArrayData& Value::MutableElements() const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    (*array)->Restructured();
+    return (*array)->elements;
+  }
+  return ElementsOrRaise();
 }
 
 Value::ArrayData& Value::ElementsOrRaise() const {
-  if (ArrayData* array = ArrayOrRaise("array expected")) return *array;
+  if (Array* array = ArrayOrRaise("array expected")) return array->elements;
   static ArrayData none;
   none.clear();
   return none;
+}
+
+void Value::Watch(uint64_t* changes, CellMask cells, bool rows) const {
+  const auto* ref = std::get_if<ArrayRef>(&storage_);
+  if (ref == nullptr) return;
+  Array& array = **ref;
+  if (array.changes == nullptr) {
+    array.changes = changes;
+    array.rows = rows;
+  } else {
+    if (array.changes != changes) array.changes = &shared_watch_changes;
+    array.rows = array.rows && rows;
+  }
+  array.cells |= cells;
 }
 
 bool Value::SameReference(const Value& other) const {

@@ -12,16 +12,25 @@
 // if it is of the asked type and with a neutral value (0, "", false, the
 // empty date, an empty array) otherwise. No C++ exception leaves these calls.
 //
+// An array can be watched (Watch): indexes over tables of rows mark the
+// arrays they read, and every later change to a marked array that could
+// alter what they read adds one to their change counter, through whichever
+// Value holding the array makes it. Writes to elements therefore go through
+// Set, Append, Delete, Resize or the accessors named Mutable..., never
+// through a reading accessor; an unmarked array pays one test per write.
+//
 // Not thread-safe: the run time runs on one thread.
 #ifndef ORBENTA_RUNTIME_VALUE_H_
 #define ORBENTA_RUNTIME_VALUE_H_
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,6 +46,18 @@ enum class Type : unsigned char { kEmpty, kText, kNumber, kDate, kLogical, kArra
 char TypeLetter(Type type);
 
 class Value;
+
+// The cells of a watched array whose changes count: bit k - 1 for cell k up
+// to cell 31, bit 31 for every cell from 32 on.
+using CellMask = uint32_t;
+inline constexpr CellMask kAllCells = ~CellMask{0};
+constexpr CellMask CellBit(size_t cell) {
+  return cell >= 32 ? CellMask{1} << 31 : CellMask{1} << (cell - 1);
+}
+
+// The counter of changes to arrays that were watched for two different
+// counters: every watcher reads it beside its own (see Value::Watch).
+const uint64_t& SharedWatchChanges();
 
 // The arguments of a call, with their count: an argument that was not passed
 // (index >= count()) differs from one passed empty.
@@ -79,9 +100,12 @@ class Value {
 
   Value(const Value&) = default;
   Value(Value&&) noexcept = default;
-  Value& operator=(Value&&) noexcept = default;
-  // A text or number over one of its own type is copied without the
-  // variant's dispatch: loading records assigns them by the thousand.
+  // Both assignments take the other value whole before letting go of their
+  // own, so that a value may be assigned from inside the array it replaces
+  // (v = v.At(1)). A text or number over one of its own type is copied
+  // without the variant's dispatch: loading records assigns them by the
+  // thousand.
+  Value& operator=(Value&& other) noexcept;
   Value& operator=(const Value& other);
 
   // A new array of `size` empty elements.
@@ -112,7 +136,7 @@ class Value {
   // error (BASE/1132 on reading, BASE/1133 on assignment); then `At` gives a
   // scratch Value holding the hook's answer and `Set` does nothing.
   size_t Len() const;
-  Value& At(size_t index) const;
+  const Value& At(size_t index) const;
   void Set(size_t index, Value value) const;
   void Append(Value value) const;
   // Removes the element, closing the gap; bound error as `At`.
@@ -120,21 +144,56 @@ class Value {
   // Grows with empty elements or shrinks to `size`.
   void Resize(size_t size) const;
   // The elements, for iteration; an empty list for a non-array after the error.
-  ArrayData& Elements() const;
+  const ArrayData& Elements() const;
+  // The element to be written at once: counts as a change of that cell of
+  // a watched array, made now. Bound error as `At`, whose scratch Value it
+  // then gives. A reference kept past the next index lookup must not be
+  // written through: the change would go unseen.
+  Value& MutableAt(size_t index) const;
+  // The elements to be changed at once: counts as a change of every cell of
+  // a watched array, made now; the same caution as MutableAt.
+  ArrayData& MutableElements() const;
+
+  // Marks the array (nothing for other values) so that from now on each of
+  // these changes, through any Value holding it, adds one to `*changes`:
+  // setting or writing through MutableAt a cell in `cells`; appending a
+  // cell in `cells`, unless the array is marked as `rows`; deleting,
+  // resizing and MutableElements. Marks add up: more cells, and `rows` is
+  // dropped once the array is also watched as a row. An array watched for
+  // two different counters counts on SharedWatchChanges() from then on.
+  // REQUIRES: `*changes` lives as long as the array may change.
+  void Watch(uint64_t* changes, CellMask cells, bool rows) const;
   // True when both are the same array (or the same code block).
   bool SameReference(const Value& other) const;
   // The elements of an array, nullptr for any other value; raises nothing.
   // For checks on hot paths, which tell arrays apart by their elements.
   const ArrayData* ElementsIfArray() const {
     const ArrayRef* array = std::get_if<ArrayRef>(&storage_);
-    return array != nullptr ? array->get() : nullptr;
+    return array != nullptr ? &(*array)->elements : nullptr;
   }
 
   // Calls a code block; the argument error for anything else.
   Value Call(Args args) const;
 
  private:
-  using ArrayRef = std::shared_ptr<ArrayData>;
+  // An array's elements and its watch mark (see Watch).
+  struct Array {
+    explicit Array(ArrayData values) : elements(std::move(values)) {}
+    // A change of the cell at `offset` (0-based).
+    void CellChanged(size_t offset) {
+      if (changes != nullptr && (cells & CellBit(offset + 1)) != 0) ++*changes;
+    }
+    // A change that may move or alter any cell.
+    void Restructured() {
+      if (changes != nullptr) ++*changes;
+    }
+
+    ArrayData elements;
+    uint64_t* changes = nullptr;  // null while the array is not watched
+    CellMask cells = 0;
+    bool rows = false;  // appends do not count
+  };
+  using ArrayRef = std::shared_ptr<Array>;
   using BlockRef = std::shared_ptr<const Block>;
   using Storage = std::variant<std::monostate, std::string, double, Date, bool, ArrayRef, BlockRef>;
 
@@ -145,13 +204,17 @@ class Value {
     return *offset < size;
   }
 
-  ArrayData* ArrayOrRaise(const char* operation) const;
+  // Takes `taken`, a value that may live inside what this one owns, and
+  // then lets go of its own.
+  Value& ReplaceShared(Storage&& taken);
+  Array* ArrayOrRaise(const char* operation) const;
   // The error paths of the inline accessors.
   const std::string& TextOrRaise() const;
   double NumberOrRaise() const;
   bool LogicalOrRaise() const;
   size_t LenOrRaise() const;
   Value& AtOrRaise(size_t index) const;
+  void SetOrRaise(size_t index) const;
   ArrayData& ElementsOrRaise() const;
 
   Storage storage_;
@@ -173,6 +236,21 @@ inline size_t ToIndex(double number) {
 // error first (see Value::number).
 inline size_t ToIndex(const Value& number) { return ToIndex(number.number()); }
 
+// Only an array or a code block can hold, inside what it owns, the value
+// being assigned over it; anything else is replaced at once. An array over
+// an array is safe as it is: the shared pointer takes the other first.
+inline Value& Value::operator=(Value&& other) noexcept {
+  if (auto* own = std::get_if<ArrayRef>(&storage_)) {
+    if (auto* theirs = std::get_if<ArrayRef>(&other.storage_)) {
+      *own = std::move(*theirs);
+      return *this;
+    }
+  }
+  if (type() >= Type::kArray) return ReplaceShared(std::move(other.storage_));
+  storage_ = std::move(other.storage_);
+  return *this;
+}
+
 inline Value& Value::operator=(const Value& other) {
   if (const auto* number = std::get_if<double>(&other.storage_)) {
     if (auto* own = std::get_if<double>(&storage_)) {
@@ -184,7 +262,13 @@ inline Value& Value::operator=(const Value& other) {
       *own = *text;
       return *this;
     }
+  } else if (const auto* array = std::get_if<ArrayRef>(&other.storage_)) {
+    if (auto* own = std::get_if<ArrayRef>(&storage_)) {
+      *own = *array;
+      return *this;
+    }
   }
+  if (type() >= Type::kArray) return ReplaceShared(Storage(other.storage_));
   storage_ = other.storage_;
   return *this;
 }
@@ -205,21 +289,44 @@ inline bool Value::logical() const {
 }
 
 inline size_t Value::Len() const {
-  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return (*array)->size();
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return (*array)->elements.size();
   return LenOrRaise();
 }
 
-inline Value::ArrayData& Value::Elements() const {
-  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return **array;
+inline const Value::ArrayData& Value::Elements() const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) return (*array)->elements;
   return ElementsOrRaise();
 }
 
-inline Value& Value::At(size_t index) const {
+inline const Value& Value::At(size_t index) const {
   if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
     size_t offset;
-    if (ToOffset(index, (*array)->size(), &offset)) return (**array)[offset];
+    if (ToOffset(index, (*array)->elements.size(), &offset)) return (*array)->elements[offset];
   }
   return AtOrRaise(index);
+}
+
+inline Value& Value::MutableAt(size_t index) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->elements.size(), &offset)) {
+      (*array)->CellChanged(offset);
+      return (*array)->elements[offset];
+    }
+  }
+  return AtOrRaise(index);
+}
+
+inline void Value::Set(size_t index, Value value) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->elements.size(), &offset)) {
+      (*array)->elements[offset] = std::move(value);
+      (*array)->CellChanged(offset);
+      return;
+    }
+  }
+  SetOrRaise(index);
 }
 
 // A number as the run time prints it: whole numbers without decimals

@@ -62,8 +62,27 @@ TEST(Value, ArraysAreOneBasedGrowShrinkAndAreSharedByReference) {
   EXPECT_FALSE(array.SameReference(Value::NewArray(3)));
 
   Value nested = Value::ArrayOf({array, 5});
-  nested.At(1).At(1) = "x";
+  nested.At(1).Set(1, "x");
   EXPECT_EQ(array.At(1).text(), "x");
+}
+
+// The same value: equal contents, or the same array.
+bool Same(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Type::kText:
+      return a.text() == b.text();
+    case Type::kNumber:
+      return a.number() == b.number();
+    case Type::kDate:
+      return a.date() == b.date();
+    case Type::kLogical:
+      return a.logical() == b.logical();
+    case Type::kArray:
+      return a.SameReference(b);
+    default:
+      return true;
+  }
 }
 
 // Copies over values of the same and of other types, and of an element
@@ -90,9 +109,78 @@ TEST(Value, CopyAssignmentTakesTheOtherValueWhateverTheTypes) {
       }
     }
   }
-  Value holder = Value::ArrayOf({"a text longer than the short-string buffer", 2});
-  holder = holder.At(1);
-  EXPECT_EQ(holder.text(), "a text longer than the short-string buffer");
+  // A value assigned from inside the array it replaces, the array's last
+  // holder, by copy and by move; and a row replaced by one of its cells.
+  for (const Value& element : kValues) {
+    for (bool by_move : {false, true}) {
+      Value holder = Value::ArrayOf({element, 0.5});
+      if (by_move) {
+        holder = std::move(holder.MutableAt(1));
+      } else {
+        holder = holder.At(1);
+      }
+      EXPECT_TRUE(Same(holder, element)) << TypeLetter(element.type()) << by_move;
+    }
+    const Value table = Value::ArrayOf({1, Value::ArrayOf({2, 3, element})});
+    table.Set(2, table.At(2).At(3));
+    EXPECT_TRUE(Same(table.At(2), element)) << TypeLetter(element.type());
+  }
+}
+
+// Which changes of a watched array count, each on a fresh array watched for
+// cell 2 (as a row) or for every cell (as a table of rows).
+TEST(Value, AWatchedArrayCountsTheChangesItsMarkNames) {
+  const struct {
+    const char* change;
+    bool rows;
+    void (*make)(const Value& array);
+    int counted;
+  } cases[] = {
+      {"set a watched cell", false, [](const Value& a) { a.Set(2, 9); }, 1},
+      {"set another cell", false, [](const Value& a) { a.Set(1, 9); }, 0},
+      {"write a watched cell", false, [](const Value& a) { a.MutableAt(2) = 9; }, 1},
+      {"write another cell", false, [](const Value& a) { a.MutableAt(3) = 9; }, 0},
+      {"append an unwatched cell", false, [](const Value& a) { a.Append(9); }, 0},
+      {"delete", false, [](const Value& a) { a.Delete(3); }, 1},
+      {"resize", false, [](const Value& a) { a.Resize(5); }, 1},
+      {"resize to its size", false, [](const Value& a) { a.Resize(3); }, 0},
+      {"change the elements", false, [](const Value& a) { a.MutableElements().clear(); }, 1},
+      {"set past the end", false, [](const Value& a) { a.Set(7, 9); }, 0},
+      {"replace a row", true, [](const Value& a) { a.Set(1, 9); }, 1},
+      {"append a row", true, [](const Value& a) { a.Append(9); }, 0},
+      {"remove a row", true, [](const Value& a) { a.Delete(1); }, 1},
+  };
+  RecordingHook hook;
+  for (const auto& c : cases) {
+    uint64_t changes = 0;
+    const Value array = Value::ArrayOf({1, 2, 3});
+    array.Watch(&changes, c.rows ? kAllCells : CellBit(2), c.rows);
+    const Value other_holder = array;
+    c.make(other_holder);
+    EXPECT_EQ(changes, static_cast<uint64_t>(c.counted)) << c.change;
+  }
+  uint64_t changes = 0;
+  Value::ArrayOf({1, 2}).Set(2, 9);  // an array nobody watches
+  const Value long_row = Value::NewArray(40);
+  long_row.Watch(&changes, CellBit(35), false);
+  long_row.Set(33, 1);  // cells from 32 on share one bit
+  EXPECT_EQ(changes, 1u);
+}
+
+// An array watched for two counters counts on the shared one.
+TEST(Value, AnArrayWatchedTwiceCountsOnTheSharedCounter) {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  const Value array = Value::ArrayOf({1, 2});
+  array.Watch(&first, CellBit(1), false);
+  array.Watch(&first, CellBit(2), false);
+  array.Set(2, 0);
+  EXPECT_EQ(first, 1u);
+  const uint64_t shared = SharedWatchChanges();
+  array.Watch(&second, CellBit(1), false);
+  array.Set(1, 0);
+  EXPECT_EQ(SharedWatchChanges(), shared + 1);
+  EXPECT_EQ(first + second, 1u);
 }
 
 TEST(Value, IndexZeroAndPastTheEndRaiseTheBoundError) {

@@ -63,6 +63,14 @@ rt::Value Names(rt::Args) {
   return rt::Value();
 }
 
+// Through a variable of its own and telling no framework verb, as generated
+// code may change a table's row in place.
+rt::Value SetCell(rt::Args args) {
+  const rt::Value table = rt::Variable(args[0].text());
+  table.At(ToIndex(args[1])).Set(ToIndex(args[2]), args[3]);
+  return rt::Value();
+}
+
 rt::Value SwitchTo(rt::Args args) {
   rt::Assign(var::kActiveServer, args[0]);
   return rt::Value();
@@ -83,6 +91,7 @@ void StartScript(std::vector<ScriptStep> steps) {
   rt::RegisterProcedure("T", T);
   rt::RegisterProcedure("NAMES", Names);
   rt::RegisterProcedure("SWITCHTO", SwitchTo);
+  rt::RegisterProcedure("SETCELL", SetCell);
   Current() = Context{std::move(steps), {}, "", ""};
   Trace().clear();
 }

@@ -20,8 +20,9 @@ struct ScriptStep {
 
 // Registers T(label), NAMES(), which records "names " and the names being
 // fired (KV_SYSMEM cells 20 to 22, as texts or numbers print) between "/",
-// and SWITCHTO(n), which sets KV_AS to n and leaves it so; and forgets the
-// trace, the script and the definitions' context.
+// SWITCHTO(n), which sets KV_AS to n and leaves it so, and SETCELL(table,
+// row, cell, value), which sets a cell of a framework table in place; and
+// forgets the trace, the script and the definitions' context.
 void StartScript(std::vector<ScriptStep> steps = {});
 
 // Replaces the script; calls already counted stay counted.

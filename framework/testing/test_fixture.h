@@ -46,7 +46,7 @@ class FrameworkTest : public ::testing::Test {
   }
   // Cell `cell` of row `row` of the framework table `table`.
   static rt::Value& Cell(const char* table, size_t row, int cell) {
-    return Var(table).At(row).At(cell);
+    return Var(table).At(row).MutableAt(cell);
   }
   static void SetFlags(int flag, int flag2, int flag3);
 
