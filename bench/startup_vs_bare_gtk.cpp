@@ -68,7 +68,7 @@ class XServer {
     char c = 0;
     while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipe_fds[0]);
-    if (number.empty()) Fail("Xvfb did not start: install it with tools/deps test");
+    if (number.empty()) Fail("Xvfb did not start: install it with tools/deps bench");
     display_ = ":" + number;
     connection_ = XOpenDisplay(display_.c_str());
     if (connection_ == nullptr) Fail("cannot open the display " + display_);

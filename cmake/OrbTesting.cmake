@@ -1,4 +1,5 @@
-# Test helpers.
+# Test helpers. Without ORB_TESTS (the release preset, which builds the
+# shipped programs) they make nothing and GoogleTest is not looked for.
 #
 #   orb_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [NATIVE_ONLY])
 #       A GoogleTest executable, one ctest entry. In the Windows build it runs
@@ -22,16 +23,16 @@
 
 set(ORB_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-if(CMAKE_CROSSCOMPILING)
+if(ORB_TESTS AND CMAKE_CROSSCOMPILING)
   # Debian ships GoogleTest's sources; build them with the cross compiler.
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-else()
+elseif(ORB_TESTS)
   find_package(GTest REQUIRED)
 endif()
 
-if(WIN32)
+if(WIN32 AND ORB_TESTS)
   # One throwaway prefix (32- or 64-bit, as the build) per test run, made by the first test and
   # shut down by the last.
   set(ORB_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -47,7 +48,7 @@ endif()
 
 function(orb_test name)
   cmake_parse_arguments(ARG "NATIVE_ONLY" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  if(WIN32 AND ARG_NATIVE_ONLY)
+  if(NOT ORB_TESTS OR (WIN32 AND ARG_NATIVE_ONLY))
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
@@ -73,6 +74,9 @@ endfunction()
 # two cores of the CI machine. All of them take about 20 s in a row.
 function(orb_gui_test name)
   cmake_parse_arguments(ARG "" "SCREEN" "COMMAND;LABELS" ${ARGN})
+  if(NOT ORB_TESTS)
+    return()
+  endif()
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1024x768x24)
   endif()
@@ -94,6 +98,9 @@ function(orb_wine_test name)
   cmake_parse_arguments(ARG "" "SCREEN;TIMEOUT" "COMMAND;LABELS" ${ARGN})
   if(NOT WIN32)
     message(FATAL_ERROR "orb_wine_test(${name}): Wine tests belong to the Windows build")
+  endif()
+  if(NOT ORB_TESTS)
+    return()
   endif()
   set(command ${ORB_WINE_FRESH} ${ARG_COMMAND})
   set(labels wine ${ARG_LABELS})

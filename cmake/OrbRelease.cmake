@@ -1,0 +1,31 @@
+# Release builds (the shipped programs, the benchmarks, the Windows builds)
+# keep their code small without giving up speed. The launcher runs most of
+# its code while it starts, so its code size is most of what it adds to a
+# GTK program's resident memory: -O2 instead of -O3, each function and object
+# in a section of its own so that the linker drops those nothing calls, and
+# in the native build link-time optimisation, which drops and merges across
+# files what neither the compiler nor the linker can alone. (-Os makes the
+# launcher smaller still but the framework and the tables up to three times
+# slower.) The cross builds leave link-time optimisation out: it would link
+# every test program under Wine again, for a size nothing there measures.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  return()
+endif()
+
+foreach(language C CXX)
+  string(REGEX REPLACE "-O[0-9s]" "-O2" CMAKE_${language}_FLAGS_RELEASE
+    "${CMAKE_${language}_FLAGS_RELEASE}")
+endforeach()
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(LINKER:--gc-sections)
+
+if(NOT CMAKE_CROSSCOMPILING)
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT ORB_IPO_SUPPORTED OUTPUT ipo_error LANGUAGES C CXX)
+  if(ORB_IPO_SUPPORTED)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  else()
+    message(WARNING "Building without link-time optimisation, which this compiler cannot do "
+      "(${ipo_error}): the launcher will be larger.")
+  endif()
+endif()
