@@ -432,6 +432,9 @@ TEST_F(MethodMemoTest, RememberedCallsSeeRowsChangedInPlace) {
          RowNamed(var::kVars, electron_row::kName, "INITB").Set(electron_row::kName, "INITD");
        },
        "INITD"},
+      {"an electron's server spoilt while the object has no slots: its error comes each call",
+       [] { RowNamed(var::kVars, electron_row::kName, "INITB").Set(electron_row::kServer, "1"); },
+       "INIT()"},
       {"an electron's row replaced by a copy of another name",
        [] {
          RowNamed(var::kObjects, object_row::kName, "O1")
