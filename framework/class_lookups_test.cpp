@@ -12,6 +12,7 @@
 #include "framework/rows.h"
 #include "framework/table_watch.h"
 #include "framework/testing/class_fixture.h"
+#include "framework/testing/untold_changes.h"
 #include "runtime/testing/test_hook.h"
 
 namespace kv {
@@ -21,9 +22,10 @@ const char* const kNames[] = {"A", "a", " A",  "A ", "\tA",   "AB",     "ab",   
                               "",  " ", "A B", "b",  "OBJ_1", "obj_1 ", "\nab\t", "Ab "};
 
 // Random tables over a small vocabulary, with rows the index cannot key
-// mixed in, appended between lookups, shrunk, changed in place and replaced
-// now and then: every lookup gives the row, and raises the errors, that the
-// walk from the top does.
+// mixed in, appended between lookups, shrunk, changed in place (told, or
+// through a row or the table's array telling nothing), put aside and back,
+// and replaced now and then: every lookup gives the row, and raises the
+// errors, that the walk from the top does.
 TEST(NameIndexTest, AgreesWithTheWalkOverRandomTables) {
   const rt::Value kServers[] = {1, 2, 0, -0.0, "1", rt::Value(), 2.5};
   constexpr int kNameCell = 3;
@@ -65,6 +67,26 @@ TEST(NameIndexTest, AgreesWithTheWalkOverRandomTables) {
             NoteChanged(var::kObjects);
           }
           break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+          if (table.Len() > 0) {
+            const bool server_cell = pick(2) == 0;
+            testing::ChangeRowUntold(table, 1 + pick(table.Len()), server_cell ? 1 : kNameCell,
+                                     server_cell ? kServers[pick(4)] : name(),
+                                     pick(testing::kUntoldRowChanges));
+          }
+          break;
+        case 7: {  // the index looks at another table while this one changes
+          const rt::Value aside = table;
+          index.Find(rt::Value::NewArray(), 1, name());
+          if (aside.Len() > 0) {
+            testing::ChangeRowUntold(aside, 1 + pick(aside.Len()), kNameCell, name(),
+                                     pick(testing::kUntoldRowChanges));
+          }
+          break;
+        }
         default:
           for (size_t n = pick(3); n > 0; --n) table.Append(random_row());
           break;
@@ -81,9 +103,10 @@ TEST(NameIndexTest, AgreesWithTheWalkOverRandomTables) {
   }
 }
 
-// Objects and classes made and removed through the framework's verbs and
-// appended or cut off by a second holder of the table, in two servers: after
-// each step, every lookup is what the walk gives.
+// Objects and classes made and removed through the framework's verbs,
+// appended, cut off or changed in place by a second holder of the table, and
+// tables put aside and back, in two servers: after each step, every lookup
+// is what the walk gives.
 TEST_F(ClassTest, LookupsAgreeWithTheWalkOverRandomVerbs) {
   std::mt19937 random(20261217);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
@@ -95,7 +118,7 @@ TEST_F(ClassTest, LookupsAgreeWithTheWalkOverRandomVerbs) {
   };
   reset();
   for (int step = 0; step < 1500; ++step) {
-    switch (pick(12)) {
+    switch (pick(16)) {
       case 0:
         KV_NCLASS(name(), rt::Value(), "", "");
         break;
@@ -139,6 +162,32 @@ TEST_F(ClassTest, LookupsAgreeWithTheWalkOverRandomVerbs) {
       case 10:
         if (pick(30) == 0) reset();
         break;
+      case 11:
+      case 12:
+      case 13: {  // a row changed in place through a second holder, telling nothing
+        const bool objects = pick(2) == 0;
+        const rt::Value holder = Var(objects ? var::kObjects : var::kClasses);
+        if (holder.Len() == 0) break;
+        const size_t cell = pick(3) == 0 ? 1 : objects ? object_row::kName : class_row::kName;
+        testing::ChangeRowUntold(holder, 1 + pick(holder.Len()), cell,
+                                 cell == 1 ? rt::Value(static_cast<double>(1 + pick(2))) : name(),
+                                 pick(testing::kUntoldRowChanges));
+        break;
+      }
+      case 14: {  // a table put aside, looked up, changed and put back
+        const char* table = pick(2) == 0 ? var::kObjects : var::kClasses;
+        const rt::Value aside = Var(table);
+        Var(table) = rt::Value::NewArray();
+        FindObject(name());
+        FindClass(name());
+        if (aside.Len() > 0) {
+          testing::ChangeRowUntold(aside, 1 + pick(aside.Len()),
+                                   table == var::kObjects ? object_row::kName : class_row::kName,
+                                   name(), pick(testing::kUntoldRowChanges));
+        }
+        Var(table) = aside;
+        break;
+      }
       default:
         break;
     }

@@ -15,11 +15,11 @@ MethodMemo::MethodMemo()
               {var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)},
               {var::kBranches, Cells(branch_row::kServer, branch_row::kName)},
               {var::kRes, Cells(resistance_row::kServer, resistance_row::kBranchId) |
-                              rt::CellBit(resistance_row::kName)}},
-      // The names and ids the walk reads; not the electrons' values.
-      matter_{var::kAtoms,
+                              rt::CellBit(resistance_row::kName)},
+              var::kAtoms,
               var::kShells,
               var::kSubshells,
+              // The names and ids the walk reads; not the electrons' values.
               {var::kVars, Cells(electron_row::kServer, electron_row::kName)}} {}
 
 std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server,
@@ -34,18 +34,8 @@ std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, 
     const auto found = calls_.find(text);
     last_ = found == calls_.end() ? nullptr : &*found;
   }
-  if (last_ != nullptr && last_->second.server == server) {
-    const Entry& entry = last_->second;
-    // Without slots the object's attributes play no part: a declared
-    // attribute that was never assigned is called as a method too.
-    const rt::Value::ArrayData* slots =
-        StateVar(var::kObjects).At(entry.object_row).At(object_row::kAttributes).ElementsIfArray();
-    if ((slots != nullptr && slots->empty()) || matter_.Generation() == entry.matter) {
-      return entry.call;
-    }
-  }
+  if (last_ != nullptr && last_->second.server == server) return last_->second.call;
   miss->generation = generation;
-  miss->matter = matter_.Generation();
   miss->again = SameText(missed_text_, text);
   if (!miss->again) missed_text_.assign(text);
   return nullptr;
@@ -54,7 +44,7 @@ std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, 
 void MethodMemo::Keep(std::string_view text, double server, Call call, size_t object_row,
                       const Miss& miss) {
   if (!miss.again || call.method.watched == 0 || tables_.Generation() != miss.generation ||
-      miss.generation != generation_ || matter_.Generation() != miss.matter) {
+      miss.generation != generation_) {
     return;
   }
   if (calls_.size() >= kMostKept) {
@@ -64,8 +54,7 @@ void MethodMemo::Keep(std::string_view text, double server, Call call, size_t ob
   tables_.Watch(0, StateVar(var::kObjects).At(object_row));
   last_ = &*calls_
                 .insert_or_assign(std::string(text),
-                                  Entry{server, object_row, miss.matter,
-                                        std::make_shared<const Call>(std::move(call))})
+                                  Entry{server, std::make_shared<const Call>(std::move(call))})
                 .first;
 }
 

@@ -11,8 +11,9 @@
 // code tables and on the active server alone; a remembered call is used
 // only while the active server is the same and every one of those tables is
 // as it was (framework/watch_group.h). The matter tables, which declare the
-// attributes, are not looked at while the object has no slot: then the walk
-// calls the method whether the part is a declared attribute or not.
+// attributes, count for an object without slots too: the walk calls the
+// method there whether the part is a declared attribute or not, but
+// declaring the attributes anew may raise errors, at every call.
 //
 // Not thread-safe: the framework runs on one thread.
 #ifndef ORBENTA_FRAMEWORK_METHOD_MEMO_H_
@@ -46,7 +47,6 @@ class MethodMemo {
   // after the miss is kept only if nothing changed since.
   struct Miss {
     uint64_t generation = 0;
-    uint64_t matter = 0;
     bool again = false;  // the text missed twice in a row
   };
 
@@ -69,17 +69,12 @@ class MethodMemo {
   };
   struct Entry {
     double server;
-    size_t object_row;  // in KV_OBJECTS
-    uint64_t matter;    // the generation of the matter tables it was kept at
     std::shared_ptr<const Call> call;
   };
   static constexpr size_t kMostKept = 256;
 
-  // The tables every call rests on, and the atom, shell, subshell and
-  // electron tables, which declare the attributes: they matter only for an
-  // object that has slots.
+  // The tables every call rests on.
   WatchGroup tables_;
-  WatchGroup matter_;
   uint64_t generation_ = 0;  // of tables_, for the entries kept
   // A call is kept when its text misses twice in a row, as a loop's call
   // does: object creation runs INIT once per new object name, and keeping

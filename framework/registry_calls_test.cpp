@@ -13,6 +13,7 @@
 #include "framework/table_watch.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
+#include "framework/testing/untold_changes.h"
 #include "runtime/compare.h"
 #include "runtime/evaluator.h"
 
@@ -63,9 +64,11 @@ rt::Value Walked(const std::string& address) {
 }
 
 // Registrations, call texts changed in place, rows appended by a second
-// holder of the table (some that no lookup can key), the table replaced and
-// the active server switched between calls: each call, which may be the
-// one remembered, runs what the walk runs.
+// holder of the table (some that no lookup can key), rows changed in place
+// through a second holder telling nothing, the table replaced, or put
+// aside while calls are made and put back changed, and the active server
+// switched between calls: each call, which may be the one remembered, runs
+// what the walk runs.
 TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
   const char* const kAddresses[] = {"A", " a ", "B", "A()", "a (7, 'x')", "C"};
   const char* const kTexts[] = {"ANOTHER()", "OTHER()", "WIN32EVENTS()", "OTHER(1)"};
@@ -73,7 +76,7 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
   auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
   auto any = [&](const auto& list) { return std::string(list[pick(std::size(list))]); };
   for (int step = 0; step < 4000; ++step) {
-    switch (pick(12)) {
+    switch (pick(14)) {
       case 0:
       case 1:
         KV_NEWR(any(kTexts), std::string(kAddresses[pick(3)]) + (pick(2) == 0 ? "" : " "));
@@ -98,6 +101,30 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
       case 5:
         Var(var::kActiveServer) = static_cast<double>(1 + pick(2));
         break;
+      case 6:
+      case 7: {  // a row changed in place through a second holder, telling nothing
+        const rt::Value holder = Var(var::kResistances);
+        if (holder.Len() == 0) break;
+        const size_t cell = 1 + pick(code_row::kCellCount);
+        const rt::Value value = cell == code_row::kServer
+                                    ? rt::Value(static_cast<double>(1 + pick(2)))
+                                : cell == code_row::kCallText ? rt::Value(any(kTexts))
+                                                              : rt::Value(kAddresses[pick(3)]);
+        testing::ChangeRowUntold(holder, 1 + pick(holder.Len()), cell, value,
+                                 pick(testing::kUntoldRowChanges));
+        break;
+      }
+      case 8: {  // the table put aside while a call is made, changed and put back
+        const rt::Value aside = Var(var::kResistances);
+        Var(var::kResistances) = rt::Value::NewArray();
+        KV_CALLR(any(kAddresses));
+        if (aside.Len() > 0) {
+          testing::ChangeRowUntold(aside, 1 + pick(aside.Len()), code_row::kAddress,
+                                   kAddresses[pick(3)], pick(testing::kUntoldRowChanges));
+        }
+        Var(var::kResistances) = aside;
+        break;
+      }
       default:
         break;
     }

@@ -74,8 +74,13 @@ rt::Value& FindStateVar(const char* name);
 }  // namespace internal
 
 inline rt::Value& StateVar(const char* name) {
-  const internal::StateSlot& slot = internal::state_slots[internal::HomeSlot(name)];
-  if (slot.name == name && slot.version == rt::VariablesVersion()) return *slot.value;
+  // A name whose home slot another name took first sits mostly in the next
+  // slot: looking there too keeps it off the out-of-line search, which the
+  // layout of the names in memory would otherwise pick for a hot name.
+  const size_t home = internal::HomeSlot(name);
+  const internal::StateSlot* slot = &internal::state_slots[home];
+  if (slot->name != name) slot = &internal::state_slots[(home + 1) % internal::kStateSlots];
+  if (slot->name == name && slot->version == rt::VariablesVersion()) return *slot->value;
   return internal::FindStateVar(name);
 }
 

@@ -13,6 +13,7 @@
 
 #include "framework/table_watch.h"
 #include "runtime/value.h"
+#include "runtime/variables.h"
 
 namespace kv {
 
@@ -38,13 +39,29 @@ class WatchGroup {
   // The same number as at the last call while every table is as it was
   // then: no row added or removed, no watched cell of any row changed. A
   // greater one otherwise. Never 0.
-  uint64_t Generation();
+  uint64_t Generation() {
+    // Inline while nothing changed, as on every call of a loop.
+    if (rt::VariablesVersion() == variables_version_) {
+      bool unchanged = true;
+      for (const Table& table : tables_) {
+        if (table.watch.Check(*table.rows) != TableWatch::Change::kNone) {
+          unchanged = false;
+          break;
+        }
+      }
+      if (unchanged) return generation_;
+    }
+    return Refresh();
+  }
 
   // Marks `row`, a row of the table at `position` in the list given to the
   // constructor, that the cache keys on (TableWatch::Watch).
   void Watch(size_t position, const rt::Value& row) const { tables_[position].watch.Watch(row); }
 
  private:
+  // Generation, with the rows taken in again where a table changed.
+  uint64_t Refresh();
+
   struct Table {
     const char* name;
     TableWatch watch;
