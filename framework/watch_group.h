@@ -13,6 +13,7 @@
 
 #include "framework/table_watch.h"
 #include "runtime/value.h"
+#include "runtime/variables.h"
 
 namespace kv {
 
@@ -38,13 +39,25 @@ class WatchGroup {
   // The same number as at the last call while every table is as it was
   // then: no row added or removed, no watched cell of any row changed. A
   // greater one otherwise. Never 0.
-  uint64_t Generation();
+  uint64_t Generation() {
+    // The common case: nothing watched has changed anywhere since the last
+    // call, and every table variable holds the array it held then.
+    if (rt::WatchedChanges() == unchanged_at_ && rt::VariablesVersion() == variables_version_) {
+      bool same = true;
+      for (const Table& table : tables_) same &= table.watch.Holds(*table.rows);
+      if (same) return generation_;
+    }
+    return Recheck();
+  }
 
   // Marks `row`, a row of the table at `position` in the list given to the
   // constructor, that the cache keys on (TableWatch::Watch).
   void Watch(size_t position, const rt::Value& row) const { tables_[position].watch.Watch(row); }
 
  private:
+  // Generation() by checking each table.
+  uint64_t Recheck();
+
   struct Table {
     const char* name;
     TableWatch watch;
@@ -53,6 +66,7 @@ class WatchGroup {
   std::vector<Table> tables_;
   uint64_t variables_version_ = UINT64_MAX;  // no rows found yet
   uint64_t generation_ = 1;
+  uint64_t unchanged_at_ = UINT64_MAX;  // rt::WatchedChanges() at the last Recheck
 };
 
 }  // namespace kv
