@@ -42,12 +42,13 @@ class WatchGroup {
   uint64_t Generation() {
     // The common case: nothing watched has changed anywhere since the last
     // call, and every table variable holds the array it held then.
-    if (rt::WatchedChanges() == unchanged_at_ && rt::VariablesVersion() == variables_version_) {
-      bool same = true;
-      for (const Table& table : tables_) same &= table.watch.Holds(*table.rows);
-      if (same) return generation_;
+    if (rt::WatchedChanges() != unchanged_at_ || rt::VariablesVersion() != variables_version_) {
+      return Recheck();
     }
-    return Recheck();
+    for (const Table& table : tables_) {
+      if (!table.watch.Holds(*table.rows)) return Recheck();
+    }
+    return generation_;
   }
 
   // Marks `row`, a row of the table at `position` in the list given to the

@@ -28,33 +28,27 @@ TEST_F(WatchGroupTest, MovesOnForEveryChangeOfWhatItReads) {
   const Case cases[] = {
       {"nothing", [] {}, false},
       {"a row's cell set", [] { Var(var::kObjects).At(1).Set(1, "OTHER"); }, true},
-      {"a row's cell written in place",
-       [] { Var(var::kObjects).At(2).MutableAt(2) = 9; },
-       true},
+      {"a row's cell written in place", [] { Var(var::kObjects).At(2).MutableAt(2) = 9; }, true},
       {"a row appended straight onto the table",
-       [] { Var(var::kObjects).Append(rt::Value::ArrayOf({"C"})); },
-       true},
+       [] { Var(var::kObjects).Append(rt::Value::ArrayOf({"C"})); }, true},
       {"a row removed", [] { Var(var::kCircuits).Delete(1); }, true},
       {"another array of the same length in the variable",
-       [] { Var(var::kCircuits) = rt::Value::ArrayOf({Row(1, "C1")}); },
-       true},
+       [] { Var(var::kCircuits) = rt::Value::ArrayOf({Row(1, "C1")}); }, true},
       {"no array in the variable", [] { Var(var::kCircuits) = rt::Value(); }, true},
       {"a change noted by the framework", [] { NoteChanged(var::kObjects); }, true},
       {"an append noted by the framework", [] { NoteAppended(var::kCircuits); }, true},
       {"a cell the group does not read",
-       [] { Var(var::kCircuits).At(1).Set(circuit_row::kSwitch, false); },
-       false},
+       [] { Var(var::kCircuits).At(1).Set(circuit_row::kSwitch, false); }, false},
       {"another table's change", [] { NoteChanged(var::kAtoms); }, false},
-      {"an array that no one watches",
-       [] { rt::Value::ArrayOf({1}).Set(1, 2); },
-       false},
+      {"an array that no one watches", [] { rt::Value::ArrayOf({1}).Set(1, 2); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    Var(var::kObjects) = rt::Value::ArrayOf({rt::Value::ArrayOf({"A", 1}),
-                                             rt::Value::ArrayOf({"B", 2})});
+    Var(var::kObjects) =
+        rt::Value::ArrayOf({rt::Value::ArrayOf({"A", 1}), rt::Value::ArrayOf({"B", 2})});
     Var(var::kCircuits) = rt::Value::ArrayOf({Row(1, "C1")});
-    WatchGroup group{var::kObjects, {var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)}};
+    WatchGroup group{var::kObjects,
+                     {var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)}};
     const uint64_t first = group.Generation();
     ASSERT_EQ(group.Generation(), first);
     c.make();
