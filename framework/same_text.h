@@ -41,10 +41,8 @@ inline bool SameText(std::string_view a, std::string_view b) {
   if (n >= 4) {
     return internal::SameWord<uint32_t>(p, q) && internal::SameWord<uint32_t>(p + n - 4, q + n - 4);
   }
-  for (size_t at = 0; at < n; ++at) {
-    if (p[at] != q[at]) return false;
-  }
-  return true;
+  // One to three bytes: the first, the middle and the last are all of them.
+  return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
 }  // namespace kv

@@ -18,9 +18,15 @@ TableCounts& MutableCountsOf(const char* table) {
 
 const TableCounts& CountsOf(const char* table) { return MutableCountsOf(table); }
 
-void NoteAppended(const char* table) { ++MutableCountsOf(table).appends; }
+void NoteAppended(const char* table) {
+  ++MutableCountsOf(table).appends;
+  rt::NoteWatchedChange();
+}
 
-void NoteChanged(const char* table) { ++MutableCountsOf(table).changes; }
+void NoteChanged(const char* table) {
+  ++MutableCountsOf(table).changes;
+  rt::NoteWatchedChange();
+}
 
 TableWatch::TableWatch(const char* table, rt::CellMask cells)
     : counts_(&MutableCountsOf(table)), cells_(cells), shared_changes_(&rt::SharedWatchChanges()) {}
@@ -32,6 +38,7 @@ void TableWatch::Seen(const rt::Value& rows) {
   length_ = elements_ != nullptr ? elements_->size() : 0;
   seen_counts_ = *counts_;
   seen_shared_changes_ = *shared_changes_;
+  unchanged_at_ = rt::WatchedChanges();
 }
 
 void TableWatch::Watch(const rt::Value& row) const {

@@ -62,8 +62,10 @@ class TableWatch {
   // How `rows`, the array that the table now holds, differs from the one
   // given to the last Seen. Before any Seen: kOther.
   Change Check(const rt::Value& rows) const {
-    // The array seen is kept alive, so no other array can be at its place.
-    if (elements_ == nullptr || rows.ElementsIfArray() != elements_) return Change::kOther;
+    if (!Holds(rows)) return Change::kOther;
+    // Nothing watched anywhere has changed since the table was last found
+    // as it was seen.
+    if (rt::WatchedChanges() == unchanged_at_) return Change::kNone;
     const size_t length = elements_->size();
     if (counts_->changes != seen_counts_.changes || length < length_ ||
         *shared_changes_ != seen_shared_changes_) {
@@ -72,7 +74,15 @@ class TableWatch {
     if (length > length_) return Change::kAppended;
     // Appends with no row to show for them were undone by something that did
     // not say so: trust nothing.
-    return counts_->appends == seen_counts_.appends ? Change::kNone : Change::kOther;
+    if (counts_->appends != seen_counts_.appends) return Change::kOther;
+    unchanged_at_ = rt::WatchedChanges();
+    return Change::kNone;
+  }
+
+  // True when `rows` is the array given to the last Seen.
+  bool Holds(const rt::Value& rows) const {
+    // The array seen is kept alive, so no other array can be at its place.
+    return elements_ != nullptr && rows.ElementsIfArray() == elements_;
   }
 
   // Remember `rows` as it is now; keeps the array alive, so that another
@@ -101,6 +111,8 @@ class TableWatch {
   size_t length_ = 0;
   TableCounts seen_counts_;
   uint64_t seen_shared_changes_ = 0;
+  // rt::WatchedChanges() when the table was last found unchanged.
+  mutable uint64_t unchanged_at_ = 0;
 };
 
 }  // namespace kv

@@ -10,7 +10,7 @@ WatchGroup::WatchGroup(std::initializer_list<WatchedTable> tables) {
   }
 }
 
-uint64_t WatchGroup::Refresh() {
+uint64_t WatchGroup::Recheck() {
   // The variables stay where they are until one is created or released.
   if (const uint64_t version = rt::VariablesVersion(); version != variables_version_) {
     for (Table& table : tables_) table.rows = &StateVar(table.name);
@@ -27,6 +27,7 @@ uint64_t WatchGroup::Refresh() {
     table.watch.Seen(*table.rows);
   }
   if (changed) ++generation_;
+  unchanged_at_ = rt::WatchedChanges();
   return generation_;
 }
 

@@ -40,18 +40,15 @@ class WatchGroup {
   // then: no row added or removed, no watched cell of any row changed. A
   // greater one otherwise. Never 0.
   uint64_t Generation() {
-    // Inline while nothing changed, as on every call of a loop.
-    if (rt::VariablesVersion() == variables_version_) {
-      bool unchanged = true;
-      for (const Table& table : tables_) {
-        if (table.watch.Check(*table.rows) != TableWatch::Change::kNone) {
-          unchanged = false;
-          break;
-        }
-      }
-      if (unchanged) return generation_;
+    // The common case: nothing watched has changed anywhere since the last
+    // call, and every table variable holds the array it held then.
+    if (rt::WatchedChanges() != unchanged_at_ || rt::VariablesVersion() != variables_version_) {
+      return Recheck();
     }
-    return Refresh();
+    for (const Table& table : tables_) {
+      if (!table.watch.Holds(*table.rows)) return Recheck();
+    }
+    return generation_;
   }
 
   // Marks `row`, a row of the table at `position` in the list given to the
@@ -59,8 +56,8 @@ class WatchGroup {
   void Watch(size_t position, const rt::Value& row) const { tables_[position].watch.Watch(row); }
 
  private:
-  // Generation, with the rows taken in again where a table changed.
-  uint64_t Refresh();
+  // Generation() by checking each table.
+  uint64_t Recheck();
 
   struct Table {
     const char* name;
@@ -70,6 +67,7 @@ class WatchGroup {
   std::vector<Table> tables_;
   uint64_t variables_version_ = UINT64_MAX;  // no rows found yet
   uint64_t generation_ = 1;
+  uint64_t unchanged_at_ = UINT64_MAX;  // rt::WatchedChanges() at the last Recheck
 };
 
 }  // namespace kv

@@ -31,6 +31,10 @@ Value RaiseBound(const Value& array, size_t index, int sub_code, const char* ope
 
 }  // namespace
 
+namespace internal {
+uint64_t watched_changes = 0;
+}  // namespace internal
+
 const uint64_t& SharedWatchChanges() { return shared_watch_changes; }
 
 char TypeLetter(Type type) {
@@ -136,6 +140,10 @@ void Value::SetOrRaise(size_t index) const {
 void Value::Append(Value value) const {
   if (Array* array = ArrayOrRaise("array append")) {
     array->elements.push_back(std::move(value));
+    if (array->changes == nullptr) return;
+    // Rows appended to a watched table show as a longer array, which a
+    // watcher looks at only once WatchedChanges() has moved.
+    NoteWatchedChange();
     if (!array->rows) array->CellChanged(array->elements.size() - 1);
   }
 }

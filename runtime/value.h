@@ -59,6 +59,21 @@ constexpr CellMask CellBit(size_t cell) {
 // counters: every watcher reads it beside its own (see Value::Watch).
 const uint64_t& SharedWatchChanges();
 
+namespace internal {
+// The count behind WatchedChanges(), read inline.
+extern uint64_t watched_changes;
+}  // namespace internal
+
+// A number that moves on at every change counted on any watch's counter and
+// at every append to a watched array, counted or not, and at every
+// NoteWatchedChange: while it stays put, no watched array has changed, so
+// that a watcher over many arrays can tell so with one compare.
+inline uint64_t WatchedChanges() { return internal::watched_changes; }
+
+// Moves WatchedChanges() on, for changes that watchers count outside the
+// arrays' marks.
+inline void NoteWatchedChange() { ++internal::watched_changes; }
+
 // The arguments of a call, with their count: an argument that was not passed
 // (index >= count()) differs from one passed empty.
 class Args {
@@ -181,11 +196,15 @@ class Value {
     explicit Array(ArrayData values) : elements(std::move(values)) {}
     // A change of the cell at `offset` (0-based).
     void CellChanged(size_t offset) {
-      if (changes != nullptr && (cells & CellBit(offset + 1)) != 0) ++*changes;
+      if (changes != nullptr && (cells & CellBit(offset + 1)) != 0) Counted();
     }
     // A change that may move or alter any cell.
     void Restructured() {
-      if (changes != nullptr) ++*changes;
+      if (changes != nullptr) Counted();
+    }
+    void Counted() {
+      ++*changes;
+      NoteWatchedChange();
     }
 
     ArrayData elements;
