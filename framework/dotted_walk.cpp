@@ -45,7 +45,7 @@ std::string Shown(const rt::Value& name) {
 // is not a text.
 bool DottedText(const rt::Value& text, std::string* dotted) {
   if (!text.is_text()) {
-    text.text();  // raises the argument error
+    rt::RaiseArgumentError("text expected", {text});
     return false;
   }
   dotted->clear();
@@ -64,7 +64,7 @@ bool SplitFirst(std::string_view dotted, std::string_view* first, std::string_vi
   const size_t dot = dotted.find('.');
   *first = dotted.substr(0, dot);
   if (dot == std::string_view::npos) {
-    rt::Value::ArrayOf({*first}).At(2);  // raises the bound error
+    rt::RaiseBoundError(rt::Value::ArrayOf({*first}), 2, rt::Access::kReading);
     return false;
   }
   *rest = dotted.substr(dot + 1);
@@ -136,17 +136,13 @@ bool FollowReference(const Step& step, std::string_view part, rt::Value* object_
   const rt::Value& slots = step.Slots();
   const size_t slot = FindSlot(slots, part, kExactTrimmedUpper, Pick::kLast);
   if (slot == 0) return true;
-  const rt::Value& reference = slots.At(slot).At(attribute_slot::kValue);
-  if (!reference.is_array() || reference.Len() < 2) {
-    reference.At(2);  // raises the argument or the bound error
+  const rt::Value* number = rt::ElementOrRaise(slots.At(slot).At(attribute_slot::kValue), 2);
+  if (number == nullptr) return false;
+  if (!number->is_number()) {
+    rt::RaiseArgumentError("number expected", {*number});
     return false;
   }
-  const rt::Value& number = reference.At(2);
-  if (!number.is_number()) {
-    number.number();  // raises the argument error
-    return false;
-  }
-  *object_name = "OBJ_" + rt::NumberText(number.number());
+  *object_name = "OBJ_" + rt::NumberText(number->number());
   return true;
 }
 
@@ -265,7 +261,8 @@ rt::Value KV_OOP2(const rt::Value& text) {
     part = TakePart(&rest, &last);
     if (!WalkStep(object_name, /*with_methods=*/true, &step)) return rt::Value();
     if (super && step.members->links().size() < 2) {
-      rt::Value::ArrayOf({step.members->links().front().method_spec}).At(2);  // the bound error
+      rt::RaiseBoundError(rt::Value::ArrayOf({step.members->links().front().method_spec}), 2,
+                          rt::Access::kReading);
       return rt::Value();
     }
     attribute = step.members->IsAttribute(part);

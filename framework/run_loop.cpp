@@ -43,13 +43,7 @@ const rt::Value* NoServer() {
 // The active server's row, or nullptr after the bound error when KV_AS
 // names no row of KV_SERVERS (code the loop ran may have set it so).
 const rt::Value* ActiveRow() {
-  const rt::Value& servers = StateVar(var::kServers);
-  const size_t active = ToIndex(ActiveServer());
-  if (active == 0 || active > servers.Len()) {
-    servers.At(active);  // raises the bound error
-    return nullptr;
-  }
-  return &servers.At(active);
+  return rt::ElementOrRaise(StateVar(var::kServers), ToIndex(ActiveServer()));
 }
 
 // A shutdown test without a server's flag to read ends the loop, which

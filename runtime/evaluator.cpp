@@ -29,8 +29,7 @@ class Running {
 };
 
 Value ArgumentError(const char* operation, const Value& left, const Value& right) {
-  return RaiseError(
-      BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {left, right}));
+  return RaiseArgumentError(operation, {left, right});
 }
 
 // Orders two values of one type: negative, 0 or positive. Texts compare by
@@ -196,21 +195,19 @@ class Evaluator {
 
   static Value Index(const Value& value, const Value& position) {
     if (!position.is_number()) {
-      return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
-                                  {value, position}));
+      return RaiseArgumentError("array access", {value, position});
     }
     return value.At(ToIndex(position.number()));
   }
 
   static Value Negate(const Value& operand) {
     if (operand.is_number()) return -operand.number();
-    return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
+    return RaiseArgumentError("-", {operand});
   }
 
   static Value Not(const Value& operand) {
     if (operand.is_logical()) return !operand.logical();
-    return RaiseError(
-        BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
+    return RaiseArgumentError(".NOT.", {operand});
   }
 
   // The left side of .AND. (`is_and`) or .OR. on top: true when it decides
