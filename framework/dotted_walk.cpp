@@ -15,6 +15,7 @@
 #include "framework/same_text.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/name_map.h"
@@ -24,12 +25,12 @@ namespace {
 
 // `part`, trimmed and upper-cased, is `word` (an upper-case word).
 bool IsWord(std::string_view part, std::string_view word) {
-  return rt::NameEqual()(rt::TrimmedView(part), word);
+  return rt::NameEqual()(platform::TrimmedView(part), word);
 }
 
 // `text`, upper-cased (and trimmed when `trim`), begins with `word`.
 bool BeginsWithWord(std::string_view text, std::string_view word, bool trim) {
-  if (trim) text = rt::TrimmedView(text);
+  if (trim) text = platform::TrimmedView(text);
   return text.size() >= word.size() && rt::NameEqual()(text.substr(0, word.size()), word);
 }
 

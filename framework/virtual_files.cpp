@@ -53,7 +53,8 @@ size_t CurrentRow(const rt::Value& rows, const rt::Value& sysmem) {
   return Positions().Row(rows, DataIds(sysmem), CursorRecord(sysmem));
 }
 
-bool IsTrue(const rt::Value& value) { return value.is_logical() && value.logical(); }
+// True for the logical true only; any other value, silently false.
+bool IsLogicalTrue(const rt::Value& value) { return value.is_logical() && value.logical(); }
 
 // The bound error of reading (or assigning) position `position` of a
 // record's values.
@@ -132,9 +133,8 @@ void AppendDescriptors(const SubshellIds& ids) {
 // not a text raises the argument error of joining it and shows the hook's
 // answer when that is a text.
 std::string Joined(const rt::Value& value, std::string_view after) {
-  if (value.is_text()) return value.text() + std::string(after);
-  const rt::Value answer = rt::RaiseArgumentError("+", {value, rt::Value(after)});
-  return answer.is_text() ? answer.text() : std::string();
+  const rt::Value joined = rt::Add(value, rt::Value(after));
+  return joined.is_text() ? joined.text() : std::string();
 }
 
 void ShowOpenTrace(const rt::Value& name) {
@@ -270,12 +270,12 @@ class Condition {
   // Evaluates the condition over the variables as they now stand.
   bool Holds() const {
     if (expression_ == nullptr) {
-      return IsTrue(rt::RaiseArgumentError("&", {text_}));
+      return IsLogicalTrue(rt::RaiseArgumentError("&", {text_}));
     }
     const rt::Value result = rt::Evaluate(*expression_);
     if (result.is_logical()) return result.logical();
     if (result.is_empty()) return false;
-    return IsTrue(rt::RaiseArgumentError("search condition", {text_, result}));
+    return IsLogicalTrue(rt::RaiseArgumentError("search condition", {text_, result}));
   }
 
  private:

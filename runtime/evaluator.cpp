@@ -255,11 +255,7 @@ class Evaluator {
   static Value Binary(Op op, const Value& a, const Value& b) {
     switch (op) {
       case Op::kAdd:
-        if (a.is_number() && b.is_number()) return a.number() + b.number();
-        if (a.is_text() && b.is_text()) return a.text() + b.text();
-        if (a.is_date() && b.is_number()) return AddDays(a.date(), b.number());
-        if (a.is_number() && b.is_date()) return AddDays(b.date(), a.number());
-        return ArgumentError("+", a, b);
+        return Add(a, b);
       case Op::kSubtract:
         if (a.is_number() && b.is_number()) return a.number() - b.number();
         if (a.is_text() && b.is_text()) return TextMinus(a.text(), b.text());
@@ -351,6 +347,14 @@ class Evaluator {
 }
 
 }  // namespace
+
+Value Add(const Value& left, const Value& right) {
+  if (left.is_number() && right.is_number()) return left.number() + right.number();
+  if (left.is_text() && right.is_text()) return left.text() + right.text();
+  if (left.is_date() && right.is_number()) return AddDays(left.date(), right.number());
+  if (left.is_number() && right.is_date()) return AddDays(right.date(), left.number());
+  return ArgumentError("+", left, right);
+}
 
 Value Evaluate(std::string_view text) {
   if (Expression* recent = RecentExpression(text)) return Evaluate(*recent);
