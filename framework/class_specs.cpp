@@ -39,7 +39,7 @@ size_t FindLevel(const char* table, std::initializer_list<IdCell> ids, int name_
   const size_t found = FindRow(StateVar(table), Pick::kFirst, [&](const rt::Value& row) {
     if (!OfServer(row, &server) || !HasIds(row, ids)) return false;
     if (part > parts.Len()) {
-      rt::RaiseBoundError(parts, part, rt::Access::kReading);
+      rt::RaiseMissingElement(parts, part);
       part_missing = true;
       return true;
     }

@@ -31,7 +31,7 @@ Current Locate() {
   const rt::Value domain = Domain();
   if (position > domain.Len()) {
     current.where = Current::kFailed;
-    current.answer = rt::RaiseBoundError(domain, position, rt::Access::kReading);
+    current.answer = rt::RaiseMissingElement(domain, position);
     return current;
   }
   const rt::Value& entry = domain.At(position);

@@ -137,13 +137,17 @@ bool FollowReference(const Step& step, std::string_view part, rt::Value* object_
   const rt::Value& slots = step.Slots();
   const size_t slot = FindSlot(slots, part, kExactTrimmedUpper, Pick::kLast);
   if (slot == 0) return true;
-  const rt::Value* number = rt::ElementOrRaise(slots.At(slot).At(attribute_slot::kValue), 2);
-  if (number == nullptr) return false;
-  if (!number->is_number()) {
-    rt::RaiseArgumentError("number expected", {*number});
+  const rt::Value& reference = slots.At(slot).At(attribute_slot::kValue);
+  if (!reference.is_array() || reference.Len() < 2) {
+    rt::RaiseMissingElement(reference, 2);
     return false;
   }
-  *object_name = "OBJ_" + rt::NumberText(number->number());
+  const rt::Value& number = reference.At(2);
+  if (!number.is_number()) {
+    rt::RaiseArgumentError("number expected", {number});
+    return false;
+  }
+  *object_name = "OBJ_" + rt::NumberText(number.number());
   return true;
 }
 

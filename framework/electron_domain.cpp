@@ -62,7 +62,7 @@ rt::Value KV_DAE() {
   if (position == 0) return rt::Value();
   const rt::Value domain = Domain();
   if (position > domain.Len()) {
-    rt::RaiseBoundError(domain, position, rt::Access::kReading);
+    rt::RaiseMissingElement(domain, position);
     return rt::Value();
   }
   const rt::Value rows = StateVar(var::kVars);

@@ -22,7 +22,8 @@ rt::Value SetServerCell(int cell, const rt::Value& value) {
 const rt::Value* WorkingRow(const char* table, int cell) {
   const double number = ActiveServerRow().At(cell).number();
   if (number == 0) return nullptr;
-  return rt::ElementOrRaise(StateVar(table), ToIndex(number));
+  const rt::Value& rows = StateVar(table);
+  return rt::ElementOrRaise(rows, ToIndex(number));
 }
 
 // Sets cell `cell` of the working row of `table` (see WorkingRow) and tells

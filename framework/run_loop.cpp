@@ -44,7 +44,8 @@ const rt::Value* NoServer() {
 // The active server's row, or nullptr after the bound error when KV_AS
 // names no row of KV_SERVERS (code the loop ran may have set it so).
 const rt::Value* ActiveRow() {
-  return rt::ElementOrRaise(StateVar(var::kServers), ToIndex(ActiveServer()));
+  const rt::Value& servers = StateVar(var::kServers);
+  return rt::ElementOrRaise(servers, ToIndex(ActiveServer()));
 }
 
 // A shutdown test without a server's flag to read ends the loop, which

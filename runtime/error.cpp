@@ -96,14 +96,14 @@ Value RaiseArgumentError(std::string_view operation, std::vector<Value> args) {
       BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, std::move(args)));
 }
 
+Value RaiseMissingElement(const Value& array, size_t index) {
+  if (!array.is_array()) return RaiseArgumentError("array access", {array});
+  return RaiseBoundError(array, index, Access::kReading);
+}
+
 const Value* ElementOrRaise(const Value& array, size_t index) {
-  if (!array.is_array()) {
-    RaiseArgumentError("array access", {array});
-  } else if (index == 0 || index > array.Len()) {
-    RaiseBoundError(array, index, Access::kReading);
-  } else {
-    return &array.At(index);
-  }
+  if (index != 0 && index <= array.Len()) return &array.At(index);
+  RaiseMissingElement(array, index);
   return nullptr;
 }
 

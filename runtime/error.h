@@ -124,9 +124,15 @@ Value RaiseBoundError(const Value& array, const Value& index, Access access);
 // `args` and returns the hook's answer.
 Value RaiseArgumentError(std::string_view operation, std::vector<Value> args);
 
-// The element `index` of `array`, or nullptr after the error that reading it
-// raises: the bound error past its end (or for 0), the argument error
-// ("array access") when it is no array. The hook's answer is dropped.
+// Raises the error of reading element `index`, which `array` lacks: the
+// argument error ("array access", {array}) when it is no array, else the
+// bound error of reading. Returns the hook's answer.
+Value RaiseMissingElement(const Value& array, size_t index);
+
+// The element `index` of `array`, or nullptr after RaiseMissingElement when
+// it has none (past its end, or 0). For an index other than 0 the length is
+// read first, so no array raises the argument error of `Len` before that of
+// reading. The hook's answers are dropped.
 const Value* ElementOrRaise(const Value& array, size_t index);
 
 // The hook: decides on one error; see the file comment.

@@ -128,14 +128,19 @@ TEST(ErrorRaisers, ElementOrRaiseAnswersTheElementOrNothingAfterTheError) {
 
   EXPECT_EQ(ElementOrRaise(array, 3), nullptr);
   EXPECT_EQ(ElementOrRaise(array, 0), nullptr);
+  EXPECT_EQ(ElementOrRaise(Value("x"), 0), nullptr);
   EXPECT_EQ(ElementOrRaise(Value("x"), 1), nullptr);
-  ASSERT_EQ(hook.errors().size(), 3u);
+  ASSERT_EQ(hook.errors().size(), 5u);
   EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubArrayRead);
   EXPECT_EQ(hook.errors()[0].args[1].number(), 3);
   EXPECT_EQ(hook.errors()[1].args[1].number(), 0);
-  EXPECT_EQ(hook.errors()[2].gen_code, kGenArgument);
-  EXPECT_EQ(hook.errors()[2].operation.text(), "array access");
-  EXPECT_EQ(hook.errors()[2].args[0].text(), "x");
+  // No array: index 0 reads no length; any other index reads it first.
+  for (size_t i : {2, 4}) {
+    EXPECT_EQ(hook.errors()[i].gen_code, kGenArgument);
+    EXPECT_EQ(hook.errors()[i].operation.text(), "array access");
+    EXPECT_EQ(hook.errors()[i].args[0].text(), "x");
+  }
+  EXPECT_EQ(hook.errors()[3].operation.text(), "array expected");
 }
 
 TEST(ErrorHookDeathTest, WithoutAHookOneLineGoesToStderrAndTheExitCodeIs1) {
