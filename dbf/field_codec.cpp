@@ -25,14 +25,16 @@ Kind KindOf(char type) {
   }
 }
 
-std::string_view Trimmed(std::string_view bytes) {
+// `bytes` without the blanks (byte 32 only) at either end, as numbers are
+// padded in their fields.
+std::string_view WithoutPadBlanks(std::string_view bytes) {
   size_t first = bytes.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return bytes.substr(first, bytes.find_last_not_of(' ') - first + 1);
 }
 
 double DecodeNumber(std::string_view bytes) {
-  std::string_view digits = Trimmed(bytes);
+  std::string_view digits = WithoutPadBlanks(bytes);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   double number = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), number);

@@ -9,6 +9,7 @@
 #include "framework/layout.h"
 #include "framework/name_match.h"
 #include "framework/state.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 #include "runtime/name_map.h"
 
@@ -51,7 +52,7 @@ void ChainMembers::Index() {
   std::map<std::string, Member> members;
   // The member of a name; nullptr for a name that is not a text.
   auto member_of = [&](const rt::Value& name) -> Member* {
-    return name.is_text() ? &members[rt::UpperCased(rt::TrimmedView(name.text()))] : nullptr;
+    return name.is_text() ? &members[rt::UpperCased(platform::TrimmedView(name.text()))] : nullptr;
   };
   for (size_t link = 0; link < links_.size(); ++link) {
     const bool attributes_are_texts = EachName(links_[link].attributes, [&](const rt::Value& name) {
@@ -91,7 +92,7 @@ const ChainMembers::Member* ChainMembers::Find(std::string_view trimmed) const {
 
 bool ChainMembers::IsAttribute(std::string_view part) const {
   if (indexed_) {
-    const Member* member = Find(rt::TrimmedView(part));
+    const Member* member = Find(platform::TrimmedView(part));
     return member != nullptr && member->attribute;
   }
   const rt::Value wanted(part);
@@ -109,7 +110,7 @@ bool ChainMembers::BeginsWithAttribute(std::string_view part) const {
   if (indexed_) {
     // The names are kept trimmed, so a name that the part begins with is one
     // of the part's own beginnings, trimmed.
-    const std::string_view trimmed = rt::TrimmedView(part);
+    const std::string_view trimmed = platform::TrimmedView(part);
     for (size_t length = 0; length <= trimmed.size(); ++length) {
       const Member* member = Find(trimmed.substr(0, length));
       if (member != nullptr && member->attribute) return true;
@@ -129,7 +130,7 @@ bool ChainMembers::BeginsWithAttribute(std::string_view part) const {
 
 const rt::Value* ChainMembers::MethodSpecOf(std::string_view method, int ordinal) const {
   if (indexed_) {
-    const Member* member = Find(rt::TrimmedView(method));
+    const Member* member = Find(platform::TrimmedView(method));
     if (member == nullptr || member->methods < ordinal) return nullptr;
     return &links_[member->method_links[ordinal - 1]].method_spec;
   }

@@ -7,6 +7,7 @@
 #include "framework/name_match.h"
 #include "framework/state.h"
 #include "runtime/compare.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -38,7 +39,7 @@ size_t FindLevel(const char* table, std::initializer_list<IdCell> ids, int name_
   const size_t found = FindRow(StateVar(table), Pick::kFirst, [&](const rt::Value& row) {
     if (!OfServer(row, &server) || !HasIds(row, ids)) return false;
     if (part > parts.Len()) {
-      parts.At(part);  // raises the bound error
+      rt::RaiseMissingElement(parts, part);
       part_missing = true;
       return true;
     }

@@ -10,6 +10,7 @@
 #include "framework/rows.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -50,7 +51,7 @@ rt::Value KV_NOBJECT(const rt::Value& name, const rt::Value& class_name) {
   AppendRow(var::kObjects, {StateVar(var::kActiveServer), number, object_name, class_name, class_id,
                             rt::Value::NewArray()});
   if (!object_name.is_text()) {
-    object_name.text();  // raises the argument error: no method can be named on it
+    rt::RaiseArgumentError("text expected", {object_name});  // no method can be named on it
   } else {
     const bool class_object = NameMatches(object_name, class_name, kExactTrimmedUpper);
     KV_OOP2(object_name.text() + (class_object ? ".CLASSINIT()" : ".INIT()"));

@@ -6,6 +6,7 @@
 #include "framework/layout.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -30,7 +31,7 @@ Current Locate() {
   const rt::Value domain = Domain();
   if (position > domain.Len()) {
     current.where = Current::kFailed;
-    current.answer = domain.At(position);  // raises the bound error
+    current.answer = rt::RaiseMissingElement(domain, position);
     return current;
   }
   const rt::Value& entry = domain.At(position);

@@ -15,6 +15,7 @@
 #include "framework/same_text.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/name_map.h"
@@ -24,12 +25,12 @@ namespace {
 
 // `part`, trimmed and upper-cased, is `word` (an upper-case word).
 bool IsWord(std::string_view part, std::string_view word) {
-  return rt::NameEqual()(rt::TrimmedView(part), word);
+  return rt::NameEqual()(platform::TrimmedView(part), word);
 }
 
 // `text`, upper-cased (and trimmed when `trim`), begins with `word`.
 bool BeginsWithWord(std::string_view text, std::string_view word, bool trim) {
-  if (trim) text = rt::TrimmedView(text);
+  if (trim) text = platform::TrimmedView(text);
   return text.size() >= word.size() && rt::NameEqual()(text.substr(0, word.size()), word);
 }
 
@@ -45,7 +46,7 @@ std::string Shown(const rt::Value& name) {
 // is not a text.
 bool DottedText(const rt::Value& text, std::string* dotted) {
   if (!text.is_text()) {
-    text.text();  // raises the argument error
+    rt::RaiseArgumentError("text expected", {text});
     return false;
   }
   dotted->clear();
@@ -64,7 +65,7 @@ bool SplitFirst(std::string_view dotted, std::string_view* first, std::string_vi
   const size_t dot = dotted.find('.');
   *first = dotted.substr(0, dot);
   if (dot == std::string_view::npos) {
-    rt::Value::ArrayOf({*first}).At(2);  // raises the bound error
+    rt::RaiseBoundError(rt::Value::ArrayOf({*first}), 2, rt::Access::kReading);
     return false;
   }
   *rest = dotted.substr(dot + 1);
@@ -138,12 +139,12 @@ bool FollowReference(const Step& step, std::string_view part, rt::Value* object_
   if (slot == 0) return true;
   const rt::Value& reference = slots.At(slot).At(attribute_slot::kValue);
   if (!reference.is_array() || reference.Len() < 2) {
-    reference.At(2);  // raises the argument or the bound error
+    rt::RaiseMissingElement(reference, 2);
     return false;
   }
   const rt::Value& number = reference.At(2);
   if (!number.is_number()) {
-    number.number();  // raises the argument error
+    rt::RaiseArgumentError("number expected", {number});
     return false;
   }
   *object_name = "OBJ_" + rt::NumberText(number.number());
@@ -265,7 +266,8 @@ rt::Value KV_OOP2(const rt::Value& text) {
     part = TakePart(&rest, &last);
     if (!WalkStep(object_name, /*with_methods=*/true, &step)) return rt::Value();
     if (super && step.members->links().size() < 2) {
-      rt::Value::ArrayOf({step.members->links().front().method_spec}).At(2);  // the bound error
+      rt::RaiseBoundError(rt::Value::ArrayOf({step.members->links().front().method_spec}), 2,
+                          rt::Access::kReading);
       return rt::Value();
     }
     attribute = step.members->IsAttribute(part);

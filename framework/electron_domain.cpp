@@ -9,6 +9,7 @@
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
 #include "framework/table_watch.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -42,7 +43,7 @@ rt::Value KV_CNELE(const rt::Value& name, const rt::Value& type) {
 
 rt::Value KV_SETDOMAIN(const rt::Value& list) {
   if (!list.is_array()) {
-    list.Len();  // raises the argument error: a domain is a list
+    rt::RaiseArgumentError("array expected", {list});  // a domain is a list
     return rt::Value();
   }
   Sysmem(sysmem::kElectronDomain) = list;
@@ -61,7 +62,7 @@ rt::Value KV_DAE() {
   if (position == 0) return rt::Value();
   const rt::Value domain = Domain();
   if (position > domain.Len()) {
-    domain.At(position);  // raises the bound error
+    rt::RaiseMissingElement(domain, position);
     return rt::Value();
   }
   const rt::Value rows = StateVar(var::kVars);

@@ -5,6 +5,7 @@
 #include "framework/state.h"
 #include "framework/table_watch.h"
 #include "runtime/compare.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -22,12 +23,7 @@ const rt::Value* WorkingRow(const char* table, int cell) {
   const double number = ActiveServerRow().At(cell).number();
   if (number == 0) return nullptr;
   const rt::Value& rows = StateVar(table);
-  const size_t index = ToIndex(number);
-  if (index == 0 || index > rows.Len()) {
-    rows.At(index);  // raises the bound error
-    return nullptr;
-  }
-  return &rows.At(index);
+  return rt::ElementOrRaise(rows, ToIndex(number));
 }
 
 // Sets cell `cell` of the working row of `table` (see WorkingRow) and tells

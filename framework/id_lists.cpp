@@ -7,6 +7,7 @@
 #include "framework/layout.h"
 #include "framework/state.h"
 #include "runtime/compare.h"
+#include "runtime/error.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -18,7 +19,7 @@ const rt::Value* OpenList() {
   const rt::Value* list = rt::FindVariableByName(Sysmem(sysmem::kIdListName));
   if (list == nullptr) return nullptr;
   if (!list->is_array()) {
-    list->Len();  // raises the argument error
+    rt::RaiseArgumentError("array expected", {*list});
     return nullptr;
   }
   return list;

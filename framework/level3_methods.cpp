@@ -37,7 +37,12 @@ bool CalledAsMethod() {
   return flag.is_logical() && flag.logical();
 }
 
-bool IsTrue(const rt::Value& value) { return rt::ValuesEqual(value, true, rt::Equality::kExact); }
+// `value` == .T. as a call text compares it: the empty value is false, and
+// any other value that is no logical raises the compare error, the hook's
+// logical answer deciding.
+bool EqualsTrue(const rt::Value& value) {
+  return rt::ValuesEqual(value, true, rt::Equality::kExact);
+}
 
 // Trailing carriage returns and line feeds go with the trailing blanks: a
 // folder name never ends in a line break, and every editor ends the file
@@ -134,8 +139,8 @@ rt::Value QELMIX10() {
   const BodyRuns runs;
   ConnectAndSendAccessPoint();
   KV_CSV("BIND");
-  KV_CSV(IsTrue(KV_OOP2("VSL3.MULTISEND")) ? "MULTISENDON" : "MULTISENDOFF");
-  KV_CSV(IsTrue(KV_OOP2("VSL3.FEEDBACK")) ? "FEEDBACKON" : "FEEDBACKOFF");
+  KV_CSV(EqualsTrue(KV_OOP2("VSL3.MULTISEND")) ? "MULTISENDON" : "MULTISENDOFF");
+  KV_CSV(EqualsTrue(KV_OOP2("VSL3.FEEDBACK")) ? "FEEDBACKON" : "FEEDBACKOFF");
   return rt::Value();
 }
 

@@ -11,6 +11,7 @@
 #include "framework/subshell_lookup.h"
 #include "framework/table_watch.h"
 #include "runtime/compare.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -84,14 +85,14 @@ rt::Value KV_ADDMARK(const rt::Value& mark, const rt::Value& atom, const rt::Val
     if (!IsVariableIn(row, ids)) continue;
     if (!trimmed_mark) {
       if (!mark.is_text()) {
-        mark.text();  // raises the argument error
+        rt::RaiseArgumentError("text expected", {mark});
         break;
       }
       trimmed_mark = rt::Trimmed(mark.text());
     }
     const rt::Value& name = row.At(electron_row::kName);
     if (!name.is_text()) {
-      name.text();  // raises the argument error
+      rt::RaiseArgumentError("text expected", {name});
       continue;
     }
     row.Set(electron_row::kName, *trimmed_mark + rt::Trimmed(name.text()));

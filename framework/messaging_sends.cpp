@@ -11,6 +11,7 @@
 #include "framework/table_watch.h"
 #include "framework/veto_handler.h"
 #include "runtime/compare.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -95,11 +96,9 @@ rt::Value KV_SCC(const rt::Value& atom, const rt::Value& shell, const rt::Value&
 rt::Value KV_CCONNECT() {
   const rt::Value& connections = StateVar(var::kConnections);
   const size_t selected = ToIndex(Sysmem(sysmem::kSelectedConnection));
-  if (selected == 0 || selected > connections.Len()) {
-    connections.At(selected);  // raises the bound error
-    return rt::Value();
-  }
-  const rt::Value peers = connections.At(selected).At(connection_row::kTargetServers);
+  const rt::Value* connection = rt::ElementOrRaise(connections, selected);
+  if (connection == nullptr) return rt::Value();
+  const rt::Value peers = connection->At(connection_row::kTargetServers);
   Sysmem(sysmem::kPeerNames) = peers;
   const rt::Value sender = ActiveServerRow();
   if (!sender.is_array()) return rt::Value();

@@ -319,6 +319,11 @@ TEST_F(SendsTest, AVetoNeverGivenItsHandlerRaisesAndTheSendGoesOn) {
   Select("C");
   Run("KV_CCONNECT()");
   EXPECT_EQ(OnlyError(), "1/1100");
+  // The "+" of the address joined so far and the missing branch name.
+  EXPECT_EQ(hook_.errors()[0].operation.text(), "+");
+  ASSERT_EQ(hook_.errors()[0].args.size(), 2u);
+  EXPECT_EQ(hook_.errors()[0].args[0].text(), "Circuits\\C\\");
+  EXPECT_FALSE(hook_.errors()[0].args[1].is_text());
   EXPECT_EQ(Calls(), Strings{"SEEN('T2')@3"});
   EXPECT_EQ(ServerCell(2, server_row::kRequestType).number(), 1);
 }

@@ -13,6 +13,7 @@
 #include "framework/table_watch.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
+#include "runtime/lexer.h"
 #include "runtime/procedures.h"
 
 namespace kv {
@@ -63,16 +64,13 @@ int ActiveServerType() {
   return 0;
 }
 
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNamePart(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
-
 // The procedure name of a start-function text that is a bare name: a
 // letter or underscore, then letters, digits and underscores, then blanks
 // only. Anything else (an argument list, a second word) gives nullopt.
 std::optional<std::string_view> BareName(std::string_view text) {
-  if (text.empty() || !IsNameStart(text[0])) return std::nullopt;
+  if (text.empty() || !rt::IsNameStart(text[0])) return std::nullopt;
   size_t end = 1;
-  while (end < text.size() && IsNamePart(text[end])) ++end;
+  while (end < text.size() && rt::IsNamePart(text[end])) ++end;
   if (text.find_first_not_of(' ', end) != std::string_view::npos) return std::nullopt;
   return text.substr(0, end);
 }

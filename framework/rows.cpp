@@ -5,6 +5,7 @@
 #include "framework/layout.h"
 #include "framework/state.h"
 #include "framework/table_watch.h"
+#include "runtime/error.h"
 
 namespace kv {
 
@@ -23,12 +24,7 @@ rt::Value AppendRow(const char* table, std::vector<rt::Value> cells) {
 
 const rt::Value* LastRow(const char* table) {
   const rt::Value& rows = StateVar(table);
-  const size_t last = rows.Len();
-  if (last == 0) {
-    rows.At(last);  // raises the bound error
-    return nullptr;
-  }
-  return &rows.At(last);
+  return rt::ElementOrRaise(rows, rows.Len());
 }
 
 void SetLastCell(const char* table, int cell, const rt::Value& value) {

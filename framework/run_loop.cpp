@@ -15,6 +15,7 @@
 #include "framework/state.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
+#include "runtime/evaluator.h"
 
 namespace kv {
 namespace {
@@ -44,12 +45,7 @@ const rt::Value* NoServer() {
 // names no row of KV_SERVERS (code the loop ran may have set it so).
 const rt::Value* ActiveRow() {
   const rt::Value& servers = StateVar(var::kServers);
-  const size_t active = ToIndex(ActiveServer());
-  if (active == 0 || active > servers.Len()) {
-    servers.At(active);  // raises the bound error
-    return nullptr;
-  }
-  return &servers.At(active);
+  return rt::ElementOrRaise(servers, ToIndex(ActiveServer()));
 }
 
 // A shutdown test without a server's flag to read ends the loop, which
@@ -84,14 +80,6 @@ bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
 bool SwitchedOn(const rt::Value& value) {
   static const rt::Value kOn("ON");
   return NameMatches(value, kOn, kPrefixTrimmedUpper);
-}
-
-// `text` + `name` as the run time adds them: a name that is not a text
-// raises the argument error, and the sum is then the hook's answer.
-rt::Value Plus(const rt::Value& text, const rt::Value& name) {
-  if (text.is_text() && name.is_text()) return text.text() + name.text();
-  return rt::RaiseError(
-      rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {text, name}));
 }
 
 // The cells of a circuit row that one visit works with.
@@ -328,11 +316,11 @@ class Loop {
       address_ += name.text();
       return;
     }
-    rt::Value address = Plus("Circuits\\", circuit.name);
-    address = Plus(address, "\\");
-    address = Plus(address, branch.name);
-    address = Plus(address, "\\");
-    odd_address_ = Plus(address, name);
+    rt::Value address = rt::Add("Circuits\\", circuit.name);
+    address = rt::Add(address, "\\");
+    address = rt::Add(address, branch.name);
+    address = rt::Add(address, "\\");
+    odd_address_ = rt::Add(address, name);
   }
 
   void RunResistance() {

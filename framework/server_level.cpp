@@ -33,8 +33,7 @@ bool OnServerLevelTwo() {
 rt::Value KV_SVSL(const rt::Value& level) {
   rt::Value text = level;
   if (!text.is_text()) {
-    text = rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error",
-                                        "server level: a text expected", {level}));
+    text = rt::RaiseArgumentError("server level: a text expected", {level});
     if (!text.is_text()) return rt::Value();
   }
   const double value = LeadingDigits(text.text());

@@ -37,8 +37,7 @@ std::optional<std::string> TablePath(const rt::Value& file) {
   if (folder.is_text() && file.is_text()) {
     return folder.text() + platform::PathSeparator() + file.text();
   }
-  const rt::Value answer = rt::RaiseError(
-      rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {folder, file}));
+  const rt::Value answer = rt::RaiseArgumentError("+", {folder, file});
   if (!answer.is_text()) return std::nullopt;
   return answer.text();
 }

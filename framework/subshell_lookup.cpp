@@ -22,10 +22,8 @@ class WantedName {
   const rt::Value* Get() {
     if (needs_text_) {
       needs_text_ = false;
-      const rt::Value answer = rt::RaiseError(rt::BaseError(
-          rt::kGenArgument, rt::kSubArgumentType, "Argument error", "text expected", {*name_}));
-      converted_ = answer;
-      name_ = answer.is_text() ? &converted_ : nullptr;
+      converted_ = rt::RaiseArgumentError("text expected", {*name_});
+      name_ = converted_.is_text() ? &converted_ : nullptr;
     }
     return name_;
   }
@@ -103,7 +101,7 @@ SubshellIds LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const 
 
 bool InSubshell(const rt::Value& row, const SubshellIds& ids) {
   if (!row.is_array()) {
-    row.Len();  // raises the argument error
+    rt::RaiseArgumentError("array expected", {row});
     return false;
   }
   using rt::Equality;

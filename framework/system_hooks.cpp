@@ -63,14 +63,12 @@ void RegisterHooks(EventRange events) {
 // the 23 events, not the length of KV_KVSYS, which a program may change.
 size_t EventNumber(const rt::Value& event) {
   if (!event.is_number()) {
-    rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error",
-                                 "array access", {StateVar(var::kSystemHooks), event}));
+    rt::RaiseArgumentError("array access", {StateVar(var::kSystemHooks), event});
     return 0;
   }
   const size_t number = ToIndex(event);
   if (number >= 1 && number <= kSystemEventCount) return number;
-  rt::RaiseError(rt::BaseError(rt::kGenBound, rt::kSubArrayRead, "Bound error", "array access",
-                               {StateVar(var::kSystemHooks), event}));
+  rt::RaiseBoundError(StateVar(var::kSystemHooks), event, rt::Access::kReading);
   return 0;
 }
 

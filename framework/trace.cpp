@@ -2,6 +2,7 @@
 
 #include "runtime/console.h"
 #include "runtime/error.h"
+#include "runtime/evaluator.h"
 
 namespace kv {
 namespace {
@@ -14,15 +15,16 @@ constexpr size_t kNumberWidth = 10;
 std::string TraceText(const TraceLine& trace_line) {
   const rt::Value& value = trace_line.value;
   std::string line(trace_line.label);
-  if (trace_line.field == Field::kText && value.is_text()) return line + value.text();
   if (trace_line.field == Field::kNumber && value.is_number()) {
     const std::string digits = rt::NumberText(value.number());
     if (digits.size() < kNumberWidth) line.append(kNumberWidth - digits.size(), ' ');
     return line + digits;
   }
-  const rt::Value answer =
-      rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+",
-                                   {rt::Value(trace_line.label), value}));
+  // The label is a text, so a text field joins and any other value raises
+  // the argument error of "+", whose text answer is then the line.
+  const rt::Value answer = trace_line.field == Field::kText
+                               ? rt::Add(rt::Value(trace_line.label), value)
+                               : rt::RaiseArgumentError("+", {rt::Value(trace_line.label), value});
   return answer.is_text() ? answer.text() : line;
 }
 

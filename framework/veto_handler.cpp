@@ -7,27 +7,21 @@
 #include "framework/registry.h"
 #include "framework/state.h"
 #include "runtime/error.h"
+#include "runtime/evaluator.h"
 
 namespace kv {
 namespace {
 
-// Joined as the run time's "+" joins: a name that is not a text raises the
-// argument error, and a text answer stands for the part joined so far.
+// Joined with the run time's "+": a name that is not a text raises the
+// argument error, and a text answer stands for the part joined so far; any
+// other answer leaves no address.
 std::optional<std::string> HandlerAddress(const rt::Value& veto) {
-  std::string address = "Circuits";
+  rt::Value address = "Circuits";
   for (int cell : {veto_row::kCircuitName, veto_row::kBranchName, veto_row::kResistanceName}) {
-    address += '\\';
-    const rt::Value& name = veto.At(cell);
-    if (name.is_text()) {
-      address += name.text();
-      continue;
-    }
-    const rt::Value answer = rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType,
-                                                          "Argument error", "+", {address, name}));
-    if (!answer.is_text()) return std::nullopt;
-    address = answer.text();
+    address = rt::Add(rt::Add(address, "\\"), veto.At(cell));
+    if (!address.is_text()) return std::nullopt;
   }
-  return address;
+  return address.text();
 }
 
 }  // namespace

@@ -53,14 +53,15 @@ size_t CurrentRow(const rt::Value& rows, const rt::Value& sysmem) {
   return Positions().Row(rows, DataIds(sysmem), CursorRecord(sysmem));
 }
 
-bool IsTrue(const rt::Value& value) { return value.is_logical() && value.logical(); }
+// True for the logical true only; any other value, silently false.
+bool IsLogicalTrue(const rt::Value& value) { return value.is_logical() && value.logical(); }
 
 // The bound error of reading (or assigning) position `position` of a
 // record's values.
 void RaiseNoPosition(const rt::Value& values, size_t position, int sub_code) {
-  rt::RaiseError(rt::BaseError(rt::kGenBound, sub_code, "Bound error",
-                               sub_code == rt::kSubArrayRead ? "array access" : "array assign",
-                               {values, static_cast<double>(position)}));
+  rt::RaiseBoundError(
+      values, position,
+      sub_code == rt::kSubArrayRead ? rt::Access::kReading : rt::Access::kAssigning);
 }
 
 // True when the record's values have position `position`; otherwise raises
@@ -87,8 +88,7 @@ struct FieldParts {
 // included. A part that the name does not reach keeps its value.
 void CutFieldName(const rt::Value& name, FieldParts* parts) {
   if (!name.is_text()) {
-    rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error",
-                                 "field name", {name}));
+    rt::RaiseArgumentError("field name", {name});
     return;
   }
   const std::string_view text = name.text();
@@ -133,10 +133,8 @@ void AppendDescriptors(const SubshellIds& ids) {
 // not a text raises the argument error of joining it and shows the hook's
 // answer when that is a text.
 std::string Joined(const rt::Value& value, std::string_view after) {
-  if (value.is_text()) return value.text() + std::string(after);
-  const rt::Value answer = rt::RaiseError(rt::BaseError(
-      rt::kGenArgument, rt::kSubArgumentType, "Argument error", "+", {value, rt::Value(after)}));
-  return answer.is_text() ? answer.text() : std::string();
+  const rt::Value joined = rt::Add(value, rt::Value(after));
+  return joined.is_text() ? joined.text() : std::string();
 }
 
 void ShowOpenTrace(const rt::Value& name) {
@@ -156,8 +154,7 @@ void ShowOpenTrace(const rt::Value& name) {
 // The value a new record holds for a field of `type`.
 rt::Value BlankValue(const rt::Value& type) {
   if (!type.is_text()) {
-    rt::RaiseError(
-        rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "UPPER", {type}));
+    rt::RaiseArgumentError("UPPER", {type});
     return rt::Value();
   }
   const std::string& text = type.text();
@@ -273,15 +270,12 @@ class Condition {
   // Evaluates the condition over the variables as they now stand.
   bool Holds() const {
     if (expression_ == nullptr) {
-      return IsTrue(rt::RaiseError(
-          rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error", "&", {text_})));
+      return IsLogicalTrue(rt::RaiseArgumentError("&", {text_}));
     }
     const rt::Value result = rt::Evaluate(*expression_);
     if (result.is_logical()) return result.logical();
     if (result.is_empty()) return false;
-    return IsTrue(
-        rt::RaiseError(rt::BaseError(rt::kGenArgument, rt::kSubArgumentType, "Argument error",
-                                     "search condition", {text_, result})));
+    return IsLogicalTrue(rt::RaiseArgumentError("search condition", {text_, result}));
   }
 
  private:

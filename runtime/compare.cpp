@@ -34,8 +34,6 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality) {
   return false;
 }
 
-std::string_view TrimmedView(std::string_view text) { return platform::TrimmedView(text); }
-
 std::string Trimmed(std::string_view text) { return std::string(platform::TrimmedView(text)); }
 
 std::string TrimmedUpper(std::string_view text) {

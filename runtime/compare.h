@@ -32,8 +32,6 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality);
 // Leading blanks, tabs, carriage returns and line feeds removed, and
 // trailing blanks (byte 32 only) removed.
 std::string Trimmed(std::string_view text);
-// Trimmed, as the part of `text` it keeps.
-std::string_view TrimmedView(std::string_view text);
 // The letters a to z made capitals; every other byte unchanged.
 using platform::UpperCased;
 // Trimmed(UpperCased(text)), the form most name lookups compare.

@@ -75,8 +75,7 @@ Console* SetConsole(Console* console) {
 void ConsoleSetColor(std::string_view color_text) {
   ColorPair colors;
   if (!ParseColor(color_text, &colors)) {
-    RaiseError(
-        BaseError(kGenArgument, kSubArgumentType, "Argument error", "colour", {Value(color_text)}));
+    RaiseArgumentError("colour", {Value(color_text)});
     return;
   }
   CurrentConsole().SetColor(colors);

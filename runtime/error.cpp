@@ -78,6 +78,35 @@ Error BaseError(int gen_code, int sub_code, std::string_view description,
   return error;
 }
 
+Value RaiseBoundError(const Value& array, size_t index, Access access) {
+  return RaiseBoundError(array, Value(static_cast<double>(index)), access);
+}
+
+Value RaiseBoundError(const Value& array, const Value& index, Access access) {
+  const bool assigning = access == Access::kAssigning;
+  const char* operation = assigning                     ? "array assign"
+                          : access == Access::kDeleting ? "array delete"
+                                                        : "array access";
+  return RaiseError(BaseError(kGenBound, assigning ? kSubArrayAssign : kSubArrayRead, "Bound error",
+                              operation, {array, index}));
+}
+
+Value RaiseArgumentError(std::string_view operation, std::vector<Value> args) {
+  return RaiseError(
+      BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, std::move(args)));
+}
+
+Value RaiseMissingElement(const Value& array, size_t index) {
+  if (!array.is_array()) return RaiseArgumentError("array access", {array});
+  return RaiseBoundError(array, index, Access::kReading);
+}
+
+const Value* ElementOrRaise(const Value& array, size_t index) {
+  if (index != 0 && index <= array.Len()) return &array.At(index);
+  RaiseMissingElement(array, index);
+  return nullptr;
+}
+
 ErrorHook SetErrorHook(ErrorHook hook) {
   std::set_new_handler(OnOutOfMemory);
   std::shared_ptr<const ErrorHook> previous = std::exchange(

@@ -19,6 +19,7 @@
 #ifndef ORBENTA_RUNTIME_ERROR_H_
 #define ORBENTA_RUNTIME_ERROR_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -104,6 +105,35 @@ struct Error {
 // A BASE error of severity kSeverityError.
 Error BaseError(int gen_code, int sub_code, std::string_view description,
                 std::string_view operation, std::vector<Value> args = {});
+
+// What an index out of range was doing: its bound error's subcode and
+// operation.
+enum class Access {
+  kReading,    // BASE/1132, "array access"
+  kAssigning,  // BASE/1133, "array assign"
+  kDeleting,   // BASE/1132, "array delete"
+};
+
+// Raises the bound error ("Bound error", arguments {array, index}) and
+// returns the hook's answer.
+Value RaiseBoundError(const Value& array, size_t index, Access access);
+// The same with the index as the caller was given it, such as a fraction.
+Value RaiseBoundError(const Value& array, const Value& index, Access access);
+
+// Raises the argument error (BASE/1100, "Argument error") of `operation` on
+// `args` and returns the hook's answer.
+Value RaiseArgumentError(std::string_view operation, std::vector<Value> args);
+
+// Raises the error of reading element `index`, which `array` lacks: the
+// argument error ("array access", {array}) when it is no array, else the
+// bound error of reading. Returns the hook's answer.
+Value RaiseMissingElement(const Value& array, size_t index);
+
+// The element `index` of `array`, or nullptr after RaiseMissingElement when
+// it has none (past its end, or 0). For an index other than 0 the length is
+// read first, so no array raises the argument error of `Len` before that of
+// reading. The hook's answers are dropped.
+const Value* ElementOrRaise(const Value& array, size_t index);
 
 // The hook: decides on one error; see the file comment.
 using ErrorHook = std::function<Value(const Error&)>;

@@ -29,8 +29,7 @@ class Running {
 };
 
 Value ArgumentError(const char* operation, const Value& left, const Value& right) {
-  return RaiseError(
-      BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {left, right}));
+  return RaiseArgumentError(operation, {left, right});
 }
 
 // Orders two values of one type: negative, 0 or positive. Texts compare by
@@ -196,21 +195,19 @@ class Evaluator {
 
   static Value Index(const Value& value, const Value& position) {
     if (!position.is_number()) {
-      return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "array access",
-                                  {value, position}));
+      return RaiseArgumentError("array access", {value, position});
     }
     return value.At(ToIndex(position.number()));
   }
 
   static Value Negate(const Value& operand) {
     if (operand.is_number()) return -operand.number();
-    return RaiseError(BaseError(kGenArgument, kSubArgumentType, "Argument error", "-", {operand}));
+    return RaiseArgumentError("-", {operand});
   }
 
   static Value Not(const Value& operand) {
     if (operand.is_logical()) return !operand.logical();
-    return RaiseError(
-        BaseError(kGenArgument, kSubArgumentType, "Argument error", ".NOT.", {operand}));
+    return RaiseArgumentError(".NOT.", {operand});
   }
 
   // The left side of .AND. (`is_and`) or .OR. on top: true when it decides
@@ -258,11 +255,7 @@ class Evaluator {
   static Value Binary(Op op, const Value& a, const Value& b) {
     switch (op) {
       case Op::kAdd:
-        if (a.is_number() && b.is_number()) return a.number() + b.number();
-        if (a.is_text() && b.is_text()) return a.text() + b.text();
-        if (a.is_date() && b.is_number()) return AddDays(a.date(), b.number());
-        if (a.is_number() && b.is_date()) return AddDays(b.date(), a.number());
-        return ArgumentError("+", a, b);
+        return Add(a, b);
       case Op::kSubtract:
         if (a.is_number() && b.is_number()) return a.number() - b.number();
         if (a.is_text() && b.is_text()) return TextMinus(a.text(), b.text());
@@ -354,6 +347,14 @@ class Evaluator {
 }
 
 }  // namespace
+
+Value Add(const Value& left, const Value& right) {
+  if (left.is_number() && right.is_number()) return left.number() + right.number();
+  if (left.is_text() && right.is_text()) return left.text() + right.text();
+  if (left.is_date() && right.is_number()) return AddDays(left.date(), right.number());
+  if (left.is_number() && right.is_date()) return AddDays(right.date(), left.number());
+  return ArgumentError("+", left, right);
+}
 
 Value Evaluate(std::string_view text) {
   if (Expression* recent = RecentExpression(text)) return Evaluate(*recent);

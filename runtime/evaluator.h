@@ -43,6 +43,12 @@
 
 namespace rt {
 
+// `left` + `right` as evaluated call texts add them: numbers add, texts
+// join, a date and a number give the date that many days later; any other
+// pair raises the argument error ("+", {left, right}) and gives the hook's
+// answer.
+Value Add(const Value& left, const Value& right);
+
 // Evaluates `text`, parsing it only the first time it is seen.
 Value Evaluate(std::string_view text);
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/call_levels.h"
 #include "runtime/compare.h"
+#include "runtime/date.h"
 #include "runtime/parser.h"
 #include "runtime/procedures.h"
 #include "runtime/testing/test_hook.h"
@@ -197,6 +199,41 @@ TEST_F(EvaluatorTest, RunTimeFaultsGoThroughTheHookAndUseItsAnswer) {
   hook.clear();
   EXPECT_EQ(Evaluate("F(1 / 0) + 2").number(), 2);  // the hook's 0 is the quotient
   EXPECT_EQ(hook.errors()[0].operation.text(), "/");
+}
+
+// Add is the "+" of call texts: each pair gives what "A + B" gives over
+// variables holding them, errors and the hook's answer included.
+TEST_F(EvaluatorTest, AddAnswersWhatPlusInACallTextAnswers) {
+  const std::pair<Value, Value> pairs[] = {
+      {Value(2), Value(3.5)},
+      {Value("ab"), Value(" c")},
+      {Value(Date::FromYmd(2026, 12, 30)), Value(3)},
+      {Value(3), Value(Date::FromYmd(2026, 12, 30))},
+      {Value("a"), Value(1)},
+      {Value(), Value("a")},
+      {Value(Date::FromYmd(2026, 1, 1)), Value(Date::FromYmd(2026, 1, 2))},
+  };
+  RecordingHook hook(Value("answer"));
+  for (const auto& [left, right] : pairs) {
+    CreatePublic("A") = left;
+    CreatePublic("B") = right;
+    hook.clear();
+    const Value sum = Add(left, right);
+    const std::vector<Error> errors = hook.errors();
+    hook.clear();
+    const Value expected = Evaluate("A + B");
+    SCOPED_TRACE(std::string(1, TypeLetter(left.type())) + TypeLetter(right.type()));
+    EXPECT_TRUE(ValuesEqual(sum, expected, Equality::kExact));
+    ASSERT_EQ(errors.size(), hook.errors().size());
+    if (!errors.empty()) {
+      EXPECT_EQ(errors[0].operation.text(), "+");
+      ASSERT_EQ(errors[0].args.size(), 2u);
+      EXPECT_TRUE(ValuesEqual(errors[0].args[0], left, Equality::kExact));
+      EXPECT_TRUE(ValuesEqual(errors[0].args[1], right, Equality::kExact));
+      EXPECT_EQ(sum.text(), "answer");
+    }
+  }
+  EXPECT_EQ(Add(Value(Date::FromYmd(2026, 12, 30)), Value(3)).date(), Date::FromYmd(2027, 1, 2));
 }
 
 TEST_F(EvaluatorTest, ACallTextThatReachesItselfEndsInTheLimitErrorNotAStackOverflow) {

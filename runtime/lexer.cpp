@@ -5,23 +5,19 @@
 #include <string>
 #include <system_error>
 
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 
 namespace rt {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
 
 }  // namespace
 
 void Lexer::Next() {
   if (token_ == Token::kInvalid) return;
-  while (position_ < text_.size() && (text_[position_] == ' ' || text_[position_] == '\t' ||
-                                      text_[position_] == '\r' || text_[position_] == '\n')) {
-    ++position_;
-  }
+  while (position_ < text_.size() && platform::IsLeadingSpace(text_[position_])) ++position_;
   start_ = position_;
   if (position_ >= text_.size()) {
     token_ = Token::kEnd;

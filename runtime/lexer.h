@@ -14,6 +14,14 @@
 
 namespace rt {
 
+// The bytes that may begin a name: a to z, A to Z and "_".
+constexpr bool IsNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// The bytes that may follow in a name: those that begin one, and digits.
+constexpr bool IsNamePart(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
 enum class Token : unsigned char {
   kEnd,
   kInvalid,  // a byte that starts no token, or a text without its closing quote

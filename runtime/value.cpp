@@ -20,13 +20,7 @@ Value& Substitute() {
 }
 
 Value RaiseArgument(const Value& value, const char* operation) {
-  return RaiseError(
-      BaseError(kGenArgument, kSubArgumentType, "Argument error", operation, {value}));
-}
-
-Value RaiseBound(const Value& array, size_t index, int sub_code, const char* operation) {
-  return RaiseError(BaseError(kGenBound, sub_code, "Bound error", operation,
-                              {array, static_cast<double>(index)}));
+  return RaiseArgumentError(operation, {value});
 }
 
 }  // namespace
@@ -124,7 +118,7 @@ Value& Value::AtOrRaise(size_t index) const {
   if (Array* array = ArrayOrRaise("array access")) {
     size_t offset;
     if (ToOffset(index, array->elements.size(), &offset)) return array->elements[offset];
-    Substitute() = RaiseBound(*this, index, kSubArrayRead, "array access");
+    Substitute() = RaiseBoundError(*this, index, Access::kReading);
   } else {
     Substitute() = Value();
   }
@@ -133,7 +127,7 @@ Value& Value::AtOrRaise(size_t index) const {
 
 void Value::SetOrRaise(size_t index) const {
   if (ArrayOrRaise("array assign") != nullptr) {
-    RaiseBound(*this, index, kSubArrayAssign, "array assign");
+    RaiseBoundError(*this, index, Access::kAssigning);
   }
 }
 
@@ -156,7 +150,7 @@ void Value::Delete(size_t index) const {
     array->elements.erase(array->elements.begin() + static_cast<std::ptrdiff_t>(offset));
     array->Restructured();
   } else {
-    RaiseBound(*this, index, kSubArrayRead, "array delete");
+    RaiseBoundError(*this, index, Access::kDeleting);
   }
 }
 
