@@ -7,6 +7,7 @@
 #include "framework/messaging_receiving.h"
 #include "framework/procedures.h"
 #include "framework/state.h"
+#include "framework/testing/test_procedures.h"
 #include "platform/file_operations.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
@@ -29,23 +30,7 @@ void Line(const std::string& text) {
   std::fflush(stdout);
 }
 
-std::string Shown(const rt::Value& value) {
-  switch (value.type()) {
-    case rt::Type::kText:
-      return "'" + value.text() + "'";
-    case rt::Type::kNumber:
-      return rt::NumberText(value.number());
-    case rt::Type::kLogical:
-      return value.logical() ? ".T." : ".F.";
-    case rt::Type::kArray: {
-      std::string shown = "{";
-      for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
-      return shown + "}";
-    }
-    default:
-      return "NIL";
-  }
-}
+std::string Shown(const rt::Value& value) { return kv::testing::Literal(value); }
 
 rt::Value Run(const std::string& call_text) { return rt::Evaluate(call_text); }
 

@@ -22,7 +22,7 @@ std::string InFolder(const std::string& name);
 // reading it sees lines in the order they happened.
 void Line(const std::string& text);
 
-// A value as the lines show it: 'text', numbers, .T./.F., {a,b}, NIL.
+// A value as the lines show it: kv::testing::Literal.
 std::string Shown(const rt::Value& value);
 
 rt::Value Run(const std::string& call_text);
