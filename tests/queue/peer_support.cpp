@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dbf/engine.h"
 #include "framework/layout.h"
 #include "framework/messaging_receiving.h"
 #include "framework/procedures.h"
@@ -71,6 +72,27 @@ void StartFramework() {
          Shown(error.description) + " " + Shown(error.file_name));
     return rt::Value(false);
   });
+}
+
+// Selects a connection of the running server to `target`.
+void ConnectionTo(const std::string& target) {
+  SetFlags(4, 0, 4);
+  Run("KV_NEWCONNECTION('LINK')");
+  Run("KV_NEWATOM('LINK')");
+  Run("KV_NEWSHELL('LINK')");
+  Run("KV_NEWSUBSHELL('LINK')");
+  Run("KV_CONSET('LINK', 8)");
+  Run("KV_CONSERVER('" + target + "')");
+  Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
+}
+
+int RunRole(const std::string& folder, const std::function<int()>& role) {
+  Folder() = folder;
+  StartFramework();
+  const int status = role();
+  dbf::DefaultEngine().CloseAll();
+  std::fflush(stdout);
+  return status;
 }
 
 }  // namespace peer

@@ -6,6 +6,7 @@
 #define ORBENTA_TESTS_QUEUE_PEER_SUPPORT_H_
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,15 @@ std::vector<std::string> DataBlocks();
 // Registers the framework and ACCEPTS, and reports every run-time error as
 // a line "error GEN/SUB description file" whose hook answers false.
 void StartFramework();
+
+// Defines the connection LINK of the running server to the server
+// `target`, with its own atom, shell and subshell, and selects it.
+void ConnectionTo(const std::string& target);
+
+// Runs a peer's role on the shared folder `folder`: StartFramework, then
+// `role`, then every table closed and the output flushed. Returns the
+// role's exit code.
+int RunRole(const std::string& folder, const std::function<int()>& role);
 
 }  // namespace peer
 
