@@ -32,6 +32,7 @@
 
 #include "bench/ratio_main.h"
 #include "framework/testing/queue_tables.h"
+#include "tests/queue/peer_processes.h"
 
 namespace {
 
@@ -58,22 +59,10 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-int ExitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using peer::ExitCode;
 
 pid_t StartPeer(const std::vector<std::string>& args, const std::filesystem::path& output) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
-  std::vector<char*> argv = {const_cast<char*>(QUEUE_PEER)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execv(QUEUE_PEER, argv.data());
-  _exit(127);
+  return peer::StartPeer(QUEUE_PEER, args, output.string());
 }
 
 int CountLines(const std::filesystem::path& path, const std::string& prefix) {

@@ -21,6 +21,12 @@ bool SameName(std::string_view stored, std::string_view asked) {
                                      platform::WithoutTrailingBlanks(asked));
 }
 
+// Releasing a range this handle holds cannot fail for a reason the caller
+// could act on; the handle's close drops the lock in any case.
+void ReleaseRange(platform::File* file, uint64_t offset, uint64_t length) {
+  platform::IgnoreFailure(file->Unlock(offset, length));
+}
+
 }  // namespace
 
 std::unique_ptr<Table> Table::Open(platform::FileSystem* files, const std::string& path) {
@@ -126,17 +132,15 @@ void Table::Unlock() {
   ReleaseTableLock();
 }
 
-// Releasing a range this handle holds cannot fail for a reason the caller
-// could act on; the handle's close drops the lock in any case.
 void Table::ReleaseRecordLock() {
   if (locked_record_ == 0) return;
-  file_->Unlock(RecordLockOffset(locked_record_), kRecordLockLength);
+  ReleaseRange(file_.get(), RecordLockOffset(locked_record_), kRecordLockLength);
   locked_record_ = 0;
 }
 
 void Table::ReleaseTableLock() {
   if (!table_locked_) return;
-  file_->Unlock(kTableLockOffset, kTableLockLength);
+  ReleaseRange(file_.get(), kTableLockOffset, kTableLockLength);
   table_locked_ = false;
 }
 
@@ -148,7 +152,7 @@ bool Table::Append() {
     return false;
   }
   auto fail = [&](Fault fault, const std::string& detail, uint32_t os_code) {
-    file_->Unlock(kHeaderLockOffset, kHeaderLockLength);
+    ReleaseRange(file_.get(), kHeaderLockOffset, kHeaderLockLength);
     Raise(fault, path_, "append", detail, os_code);
     return false;
   };
@@ -167,7 +171,7 @@ bool Table::Append() {
   std::fill(record_.begin(), record_.end(), kBlank);
   status = file_->WriteAt(RecordOffset(layout_, number), record_.data(), record_.size());
   if (!status.ok()) return fail(Fault::kWrite, status.message(), status.os_code());
-  file_->Unlock(kHeaderLockOffset, kHeaderLockLength);
+  ReleaseRange(file_.get(), kHeaderLockOffset, kHeaderLockLength);
   record_number_ = number;
   known_count_ = number;
   beyond_end_ = false;
@@ -271,7 +275,7 @@ void Table::WriteHeader() {
     auto header = StampedHeader(layout_, RecordCountFromSize(size, layout_), rt::Today());
     status = file_->WriteAt(0, header.data(), header.size());
   }
-  file_->Unlock(kHeaderLockOffset, kHeaderLockLength);
+  ReleaseRange(file_.get(), kHeaderLockOffset, kHeaderLockLength);
   if (!status.ok()) {
     Raise(Fault::kWrite, path_, "write header", status.message(), status.os_code());
     return;

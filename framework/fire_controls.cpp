@@ -46,10 +46,18 @@ rt::Value WorkingBranchCell(int cell) {
 rt::Value KV_SHUTDOWN() { return SetServerCell(server_row::kShutdown, true); }
 rt::Value KV_RESTART() { return SetServerCell(server_row::kRestart, true); }
 
-rt::Value KV_SDDOWN() { return SetServerCell(server_row::kFireDirection, 1); }
-rt::Value KV_SDUP() { return SetServerCell(server_row::kFireDirection, 2); }
-rt::Value KV_SDDU() { return SetServerCell(server_row::kFireDirection, 3); }
-rt::Value KV_SDUD() { return SetServerCell(server_row::kFireDirection, 4); }
+rt::Value KV_SDDOWN() {
+  return SetServerCell(server_row::kFireDirection, fire_direction::kAscending);
+}
+rt::Value KV_SDUP() {
+  return SetServerCell(server_row::kFireDirection, fire_direction::kDescending);
+}
+rt::Value KV_SDDU() {
+  return SetServerCell(server_row::kFireDirection, fire_direction::kAscendingThenDescending);
+}
+rt::Value KV_SDUD() {
+  return SetServerCell(server_row::kFireDirection, fire_direction::kDescendingAlias);
+}
 
 rt::Value KV_SMSR(const rt::Value& address) {
   return SetServerCell(server_row::kStartResistance, address);

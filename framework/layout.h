@@ -174,6 +174,15 @@ inline constexpr int kRequestData = 2;
 inline constexpr int kRequestVeto = 3;
 }  // namespace server_row
 
+// The values of server cell 18, the fire direction. The alias runs the
+// descending pass alone, as kDescending does; any other value fires nothing.
+namespace fire_direction {
+inline constexpr int kAscending = 1;
+inline constexpr int kDescending = 2;
+inline constexpr int kAscendingThenDescending = 3;
+inline constexpr int kDescendingAlias = 4;
+}  // namespace fire_direction
+
 // "server" cells hold the value of KV_AS when the row was created.
 
 namespace code_row {  // KV_RESISTANCES

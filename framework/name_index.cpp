@@ -47,22 +47,12 @@ NameRule NameIndex::name_rule() const {
 }
 
 void NameIndex::CatchUp(const rt::Value& rows) {
-  size_t taken = watch_.rows_seen();
-  switch (watch_.Check(rows)) {
-    case TableWatch::Change::kNone:
-      return;
-    case TableWatch::Change::kAppended:
-      break;
-    case TableWatch::Change::kOther:
-      taken = 0;
-      slots_.clear();
-      used_ = 0;
-      unkeyed_rows_.clear();
-      break;
-  }
-  const size_t length = rows.Len();
-  for (; taken < length; ++taken) Take(rows.At(taken + 1), taken + 1);
-  watch_.Seen(rows);
+  const auto forget = [this] {
+    slots_.clear();
+    used_ = 0;
+    unkeyed_rows_.clear();
+  };
+  watch_.CatchUp(rows, forget, [this](const rt::Value& row, size_t number) { Take(row, number); });
 }
 
 void NameIndex::Take(const rt::Value& row, size_t number) {

@@ -112,22 +112,12 @@ size_t OwnerIndex::PastLastAtOrBefore(const Rows& rows, size_t from) {
 }
 
 void OwnerIndex::CatchUp(const rt::Value& rows) {
-  size_t taken = watch_.rows_seen();
-  switch (watch_.Check(rows)) {
-    case TableWatch::Change::kNone:
-      return;
-    case TableWatch::Change::kAppended:
-      break;
-    case TableWatch::Change::kOther:
-      taken = 0;
-      by_owner_.clear();
-      unkeyed_.clear();
-      break;
-  }
-  last_valid_ = false;
-  const size_t length = rows.is_array() ? rows.Len() : 0;
-  for (; taken < length; ++taken) Take(rows.At(taken + 1), taken + 1);
-  watch_.Seen(rows);
+  const auto forget = [this] {
+    by_owner_.clear();
+    unkeyed_.clear();
+  };
+  const auto take = [this](const rt::Value& row, size_t number) { Take(row, number); };
+  if (watch_.CatchUp(rows, forget, take)) last_valid_ = false;
 }
 
 void OwnerIndex::Take(const rt::Value& row, size_t number) {

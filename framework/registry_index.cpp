@@ -46,7 +46,8 @@ RegistryIndex::RegistryIndex(const char* table, AddressForm form)
 
 size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
                            std::string_view address) {
-  if (!server.is_number()) return WalkFind(table, server, address, form_);
+  // A table that is not an array raises the walk's error.
+  if (!server.is_number() || !table.is_array()) return WalkFind(table, server, address, form_);
   CatchUp(table);
   const double server_key = ServerKey(server.number());
   if (memo_valid_ && memo_server_ == server_key && memo_address_ == address) return memo_row_;
@@ -76,23 +77,13 @@ size_t RegistryIndex::Find(const rt::Value& table, const rt::Value& server,
 }
 
 void RegistryIndex::CatchUp(const rt::Value& table) {
-  size_t taken = watch_.rows_seen();
-  switch (watch_.Check(table)) {
-    case TableWatch::Change::kNone:
-      return;
-    case TableWatch::Change::kAppended:
-      break;
-    case TableWatch::Change::kOther:
-      taken = 0;
-      first_row_.clear();
-      unkeyed_rows_.clear();
-      last_map_ = nullptr;
-      break;
-  }
-  memo_valid_ = false;
-  const size_t rows = table.Len();
-  for (; taken < rows; ++taken) Take(table.At(taken + 1), taken + 1);
-  watch_.Seen(table);
+  const auto forget = [this] {
+    first_row_.clear();
+    unkeyed_rows_.clear();
+    last_map_ = nullptr;
+  };
+  const auto take = [this](const rt::Value& row, size_t number) { Take(row, number); };
+  if (watch_.CatchUp(table, forget, take)) memo_valid_ = false;
 }
 
 void RegistryIndex::Take(const rt::Value& row, size_t number) {

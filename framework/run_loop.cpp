@@ -20,16 +20,21 @@
 namespace kv {
 namespace {
 
+// A branch's owner: server, circuit id; a resistance's: server, circuit id,
+// branch id.
+constexpr int kBranchOwnerCells = 2;
+constexpr int kResistanceOwnerCells = 3;
+
 // The walks visit only the rows that may belong to what fires; the rows the
 // indexes pass over would do nothing but repeat the restart test of the row
 // before them, which gives the same answer while no code runs in between.
 OwnerIndex& BranchesOfCircuits() {
-  static OwnerIndex index(var::kBranches, 2);  // server, circuit id
+  static OwnerIndex index(var::kBranches, kBranchOwnerCells);
   return index;
 }
 
 OwnerIndex& ResistancesOfBranches() {
-  static OwnerIndex index(var::kRes, 3);  // server, circuit id, branch id
+  static OwnerIndex index(var::kRes, kResistanceOwnerCells);
   return index;
 }
 
@@ -68,11 +73,12 @@ bool IdleListEmpty() {
 
 // The shutdown test and, when it passes, the restart test that follows it
 // with nothing run in between, reading the active server's row once.
-enum class Flag { kNone, kShutDown, kRestart };
-Flag ShutDownThenRestart() {
+enum class LoopSignal { kNone, kShutDown, kRestart };
+LoopSignal ShutDownThenRestart() {
   const rt::Value* server = ActiveRow();
-  if (server == nullptr || server->At(server_row::kShutdown).logical()) return Flag::kShutDown;
-  return server->At(server_row::kRestart).logical() ? Flag::kRestart : Flag::kNone;
+  if (server == nullptr || server->At(server_row::kShutdown).logical())
+    return LoopSignal::kShutDown;
+  return server->At(server_row::kRestart).logical() ? LoopSignal::kRestart : LoopSignal::kNone;
 }
 
 bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
@@ -199,8 +205,12 @@ class Loop {
     }
     Sysmem(sysmem::kFiringBranch) = branch.name;
     if (StateVar(var::kRes).Len() == 0 || !SwitchedOn(switch_value)) return true;
-    if ((direction == 1 || direction == 3) && !Ascending(circuit, branch)) return false;
-    if (direction == 2 || direction == 3 || direction == 4) return Descending(circuit, branch);
+    using namespace fire_direction;
+    const bool ascending = direction == kAscending || direction == kAscendingThenDescending;
+    const bool descending = direction == kDescending || direction == kAscendingThenDescending ||
+                            direction == kDescendingAlias;
+    if (ascending && !Ascending(circuit, branch)) return false;
+    if (descending) return Descending(circuit, branch);
     return true;
   }
 
@@ -223,9 +233,9 @@ class Loop {
       const rt::Value& row = rows.At(number);
       if (!next.owned) flags_fresh = false;  // the test may raise errors
       if (next.owned || RowOwnedBy(row, owner)) {
-        const Flag flag = FireAscending(circuit, branch, row, flags_fresh);
-        if (flag == Flag::kShutDown) return false;
-        if (flag == Flag::kRestart) return true;
+        const LoopSignal signal = FireAscending(circuit, branch, row, flags_fresh);
+        if (signal == LoopSignal::kShutDown) return false;
+        if (signal == LoopSignal::kRestart) return true;
         flags_fresh = true;
       } else if (RestartRequested()) {
         return true;
@@ -239,21 +249,21 @@ class Loop {
   // run in between, is left out: the first when `flags_fresh` and the names
   // are texts, those after a companion that is not set, and the one before
   // an empty idle list, which runs nothing.
-  Flag FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
-                     bool flags_fresh) {
+  LoopSignal FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
+                           bool flags_fresh) {
     TakeResistance(circuit, branch, row);
-    if (!(flags_fresh && names_are_texts_) && ShutDown()) return Flag::kShutDown;
+    if (!(flags_fresh && names_are_texts_) && ShutDown()) return LoopSignal::kShutDown;
     if (circuit.has_companion) {
       KV_CALLR(circuit.companion);
-      if (ShutDown()) return Flag::kShutDown;
+      if (ShutDown()) return LoopSignal::kShutDown;
     }
     RunResistance();
     if (circuit.has_companion) {
-      if (ShutDown()) return Flag::kShutDown;
+      if (ShutDown()) return LoopSignal::kShutDown;
       KV_CALLR(circuit.companion);
     }
     if (!IdleListEmpty()) {
-      if (ShutDown()) return Flag::kShutDown;
+      if (ShutDown()) return LoopSignal::kShutDown;
       KV_DOEVENTS();
     }
     return ShutDownThenRestart();
@@ -278,9 +288,9 @@ class Loop {
       const rt::Value& row = rows.At(number);
       if (previous.owned || RowOwnedBy(row, owner)) {
         FireDescending(circuit, branch, row);
-        const Flag flag = ShutDownThenRestart();
-        if (flag == Flag::kShutDown) return false;
-        if (flag == Flag::kRestart) return true;
+        const LoopSignal signal = ShutDownThenRestart();
+        if (signal == LoopSignal::kShutDown) return false;
+        if (signal == LoopSignal::kRestart) return true;
       } else if (RestartRequested()) {
         return true;
       }

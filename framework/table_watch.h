@@ -102,6 +102,29 @@ class TableWatch {
   // The number of rows at the last Seen.
   size_t rows_seen() const { return length_; }
 
+  // Brings an index beside the table up to date with `rows` (a value that
+  // is not an array holds no rows): after an append, take(row, number) for
+  // each row appended; after any other change, forget() and then take for
+  // every row; then Seen. Answers whether anything changed.
+  template <typename Forget, typename Take>
+  bool CatchUp(const rt::Value& rows, Forget forget, Take take) {
+    size_t taken = length_;
+    switch (Check(rows)) {
+      case Change::kNone:
+        return false;
+      case Change::kAppended:
+        break;
+      case Change::kOther:
+        taken = 0;
+        forget();
+        break;
+    }
+    const size_t length = rows.is_array() ? rows.Len() : 0;
+    for (; taken < length; ++taken) take(rows.At(taken + 1), taken + 1);
+    Seen(rows);
+    return true;
+  }
+
  private:
   TableCounts* counts_;
   rt::CellMask cells_;

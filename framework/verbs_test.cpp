@@ -11,6 +11,7 @@
 #include "framework/matter_verbs.h"
 #include "framework/servers.h"
 #include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "framework/vessel_verbs.h"
 
 namespace kv {
@@ -23,26 +24,7 @@ const char* const kVerbTables[] = {
     var::kVesselAtoms, var::kReactions, var::kReactionItems, var::kCircuits,   var::kBranches,
     var::kRes,         var::kVetos,     var::kChannels,      var::kConnections};
 
-std::string Shown(const rt::Value& value) {
-  switch (value.type()) {
-    case rt::Type::kText:
-      return value.text();
-    case rt::Type::kNumber:
-      return rt::NumberText(value.number());
-    case rt::Type::kArray: {
-      std::string shown = "{";
-      for (size_t i = 1; i <= value.Len(); ++i) {
-        if (i > 1) shown += ",";
-        shown += Shown(value.At(i));
-      }
-      return shown + "}";
-    }
-    case rt::Type::kEmpty:
-      return "NIL";
-    default:
-      return "?";
-  }
-}
+std::string Shown(const rt::Value& value) { return testing::Literal(value, testing::Texts::kBare); }
 
 // Every row of the verbs' tables, as text.
 std::vector<std::vector<std::string>> Snapshot() {

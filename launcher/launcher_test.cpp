@@ -303,16 +303,7 @@ TEST_F(LauncherTest, StartServerRunsTheLoopOnMainsStateWithTheMessageDrainInEver
   // MAIN's definitions; MAIN itself never returns, as its last step runs the
   // window's whole life.
   kv::KV_NEWSERVER("Server1", "Slave", "000");
-  rt::Assign(kv::var::kFlag, 4);
-  rt::Assign(kv::var::kFlag2, 3);
-  rt::Assign(kv::var::kFlag3, 2);
-  kv::KV_NEWCIRCUIT("Main");
-  kv::KV_NEWBRANCH("Main");
-  kv::KV_NRESIS("Main");
-  rt::Assign(kv::var::kFlag3, 3);
-  kv::KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
-  kv::KV_ADDRES("WIN32EVENTS");
-  kv::KV_NEWR("R5139381072_1()", kMainAddress);
+  DefineMainCircuit();
   kv::KV_NEWR("SHUTDOWNINTHETHIRDPASS()", "STOP");
   kv::KV_ADDRES("STOP");
   passes = 0;

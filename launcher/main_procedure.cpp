@@ -28,6 +28,12 @@ rt::Value MAIN(rt::Args args) {
   for (int i = 0; i < kKeptArguments; ++i) {
     rt::CreatePrivate("SP" + std::to_string(i + 1), args[static_cast<std::size_t>(i)]);
   }
+  DefineMainCircuit();
+  kv::KV_CALLR(kMainAddress);
+  return rt::Value();
+}
+
+void DefineMainCircuit() {
   rt::Assign(kv::var::kFlag3, 1);
   rt::Assign(kv::var::kFlag, 1);
   rt::Assign(kv::var::kFlag2, 1);
@@ -43,8 +49,6 @@ rt::Value MAIN(rt::Args args) {
   kv::KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
   kv::KV_ADDRES("WIN32EVENTS");
   kv::KV_NEWR("R5139381072_1()", kMainAddress);
-  kv::KV_CALLR(kMainAddress);
-  return rt::Value();
 }
 
 }  // namespace launcher

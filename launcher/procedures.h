@@ -32,6 +32,11 @@ rt::Value INIT_ORBENTA(rt::Args args);
 // out ends the process inside the window's life.
 rt::Value MAIN(rt::Args args);
 
+// MAIN's definitions for the active server: the mode flags, circuit, branch
+// and resistance "Main", the registrations of WIN32EVENTS and kMainAddress
+// and the idle entry of WIN32EVENTS. Runs nothing.
+void DefineMainCircuit();
+
 // Runs the framework's run loop (KV_FIREON) for the active server and
 // returns empty when the loop returns, once that server is shut down.
 rt::Value STARTSERVER(rt::Args args);

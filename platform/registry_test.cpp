@@ -25,8 +25,9 @@ void DeleteTree(Registry& registry, RegKey root, const std::string& path) {
     DeleteTree(registry, root, path + "\\" + name);
     length = sizeof name;
   }
-  registry.CloseKey(key);
-  registry.DeleteKey(root, path.c_str());
+  EXPECT_TRUE(registry.CloseKey(key).ok());
+  // A key that stays shows in the checks of the test that left it.
+  platform::IgnoreFailure(registry.DeleteKey(root, path.c_str()));
 }
 
 class RegistryTest : public ::testing::Test {
@@ -60,8 +61,8 @@ TEST_F(RegistryTest, CreateMakesTheWholePathAndOpenIgnoresCase) {
   EXPECT_TRUE(registry_.OpenKey(kHkeyCurrentUser, other_case.c_str(), kKeyRead, &opened).ok());
   RegKey child{};
   EXPECT_TRUE(registry_.OpenKey(opened, "", kKeyRead, &child).ok());
-  registry_.CloseKey(child);
-  registry_.CloseKey(opened);
+  EXPECT_TRUE(registry_.CloseKey(child).ok());
+  EXPECT_TRUE(registry_.CloseKey(opened).ok());
 
   std::string missing = std::string(kScratch) + "\\One\\Three";
   EXPECT_EQ(registry_.OpenKey(kHkeyCurrentUser, missing.c_str(), kKeyRead, &opened).os_code(),
@@ -102,7 +103,7 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytes) {
     ASSERT_TRUE(registry_.QueryValue(key, c.name, &type, data, &size).ok());
     EXPECT_EQ(std::string(data, size), c.data);
   }
-  registry_.CloseKey(key);
+  EXPECT_TRUE(registry_.CloseKey(key).ok());
 }
 
 TEST_F(RegistryTest, ShortBuffersAreRefused) {
@@ -125,15 +126,17 @@ TEST_F(RegistryTest, ShortBuffersAreRefused) {
   EXPECT_EQ(registry_.EnumValue(key, 1, name, &length).os_code(), kOsNoMoreItems);
   EXPECT_EQ(registry_.QueryValue(key, "missing", nullptr, nullptr, &size).os_code(),
             kOsFileNotFound);
-  registry_.CloseKey(key);
+  EXPECT_TRUE(registry_.CloseKey(key).ok());
 }
 
 TEST_F(RegistryTest, EnumeratesAndCountsSubkeysAndValues) {
   RegKey key = Create("");
-  for (const char* name : {"b", "a", "c"}) registry_.CloseKey(Create(std::string("\\") + name));
-  registry_.SetValue(key, "v1", kRegSz, "", 0);
-  registry_.SetValue(key, "V1", kRegSz, "x", 2);  // the same value, other case
-  registry_.SetValue(key, "v2", kRegSz, "", 0);
+  for (const char* name : {"b", "a", "c"}) {
+    EXPECT_TRUE(registry_.CloseKey(Create(std::string("\\") + name)).ok());
+  }
+  EXPECT_TRUE(registry_.SetValue(key, "v1", kRegSz, "", 0).ok());
+  EXPECT_TRUE(registry_.SetValue(key, "V1", kRegSz, "x", 2).ok());  // the same value, other case
+  EXPECT_TRUE(registry_.SetValue(key, "v2", kRegSz, "", 0).ok());
 
   uint32_t subkeys = 0;
   uint32_t values = 0;
@@ -149,13 +152,13 @@ TEST_F(RegistryTest, EnumeratesAndCountsSubkeysAndValues) {
     length = sizeof name;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
-  registry_.CloseKey(key);
+  EXPECT_TRUE(registry_.CloseKey(key).ok());
 }
 
 TEST_F(RegistryTest, DeleteKeyRefusesAKeyWithSubkeys) {
   RegKey leaf = Create("\\Parent\\Leaf");
-  registry_.SetValue(leaf, "v", kRegSz, "x", 2);
-  registry_.CloseKey(leaf);
+  EXPECT_TRUE(registry_.SetValue(leaf, "v", kRegSz, "x", 2).ok());
+  EXPECT_TRUE(registry_.CloseKey(leaf).ok());
   std::string parent = std::string(kScratch) + "\\Parent";
   std::string child = parent + "\\Leaf";
 
@@ -173,7 +176,7 @@ TEST_F(RegistryTest, HandlesKeepTheirAccessAndOutliveNoKey) {
   ASSERT_TRUE(registry_.DeleteKey(kHkeyCurrentUser, keep.c_str()).ok());
   uint32_t values = 0;
   EXPECT_EQ(registry_.QueryInfoKey(query_only, nullptr, &values).os_code(), kOsKeyDeleted);
-  registry_.CloseKey(query_only);
+  EXPECT_TRUE(registry_.CloseKey(query_only).ok());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ inline constexpr uint32_t kOsNoMoreItems = 259;
 inline constexpr uint32_t kOsRegistryCorrupt = 1009;
 inline constexpr uint32_t kOsKeyDeleted = 1018;
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;  // success
 
@@ -62,6 +62,10 @@ class Status {
   uint32_t os_code_ = kOsOk;
   std::string message_;
 };
+
+// Drops a status on purpose, for a call whose failure the system meets
+// silently. Each caller says beside the call why the failure does not matter.
+inline void IgnoreFailure(const Status& /*status*/) {}
 
 }  // namespace platform
 

@@ -26,7 +26,9 @@ bool RefusedAsInUse(const std::string& install_folder, const char* name) {
 
 void RemoveIfFits(const std::string& install_folder, const char* name) {
   if (const std::optional<std::string> path = JoinPath(install_folder, name)) {
-    platform::RemoveFile(*path);
+    // A file already gone, or one Windows keeps, is left as it is: the
+    // uninstaller removes what it can and goes on.
+    platform::IgnoreFailure(platform::RemoveFile(*path));
   }
 }
 
@@ -71,13 +73,17 @@ void RunPluginUninstaller(const std::string& install_folder) {
     start.command_text = *command_text;
     start.arguments = {"-p", install_folder};
     platform::Process process;
-    if (platform::StartProcess(start, &process).ok()) process.Wait();
+    // The plug-in uninstaller's own outcome is its business; this one only
+    // waits for it to end before deleting its file.
+    if (platform::StartProcess(start, &process).ok()) platform::IgnoreFailure(process.Wait());
   }
-  if (program) platform::RemoveFile(*program);
+  // Absent when the plug-in was never installed.
+  if (program) platform::IgnoreFailure(platform::RemoveFile(*program));
 }
 
 void RemoveInstallFolder(const std::string& install_folder) {
-  platform::RemoveEmptyFolder(install_folder);
+  // A folder that still holds the user's own files stays.
+  platform::IgnoreFailure(platform::RemoveEmptyFolder(install_folder));
 }
 
 }  // namespace uninstall

@@ -43,8 +43,9 @@ void DeleteValueOf(platform::RegKey root, const char* path, const char* name) {
   platform::Registry& registry = ActiveRegistry();
   platform::RegKey key{};
   if (!registry.OpenKey(root, path, platform::kKeyAllAccess, &key).ok()) return;
-  registry.DeleteValue(key, name);
-  registry.CloseKey(key);
+  // A value that is not there is already as the uninstall wants it.
+  platform::IgnoreFailure(registry.DeleteValue(key, name));
+  platform::IgnoreFailure(registry.CloseKey(key));  // nothing to do about a key that will not close
 }
 
 }  // namespace

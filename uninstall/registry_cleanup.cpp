@@ -17,6 +17,11 @@ using platform::RegKey;
 constexpr uint32_t kValueNameLimit = 500;
 constexpr uint32_t kSubkeyNameLimit = 1000;
 
+// Closing a key this code opened has no failure it could act on.
+void CloseOpenedKey(Registry& registry, RegKey key) {
+  platform::IgnoreFailure(registry.CloseKey(key));
+}
+
 // Copies text into out (kMaxPath characters); a text that does not fit
 // gives the empty text rather than a cut one.
 void CopyFitting(const char* text, char* out) {
@@ -82,7 +87,7 @@ int DeleteSubkeysUnder(RegKey root, RegKey key, const char* path) {
     uint32_t values = 0;
     if (!opened || !registry.QueryInfoKey(child, &subkeys, &values).ok()) subkeys = values = 0;
     int result = DeleteChild(root, child, path, name, subkeys, values);
-    if (opened) registry.CloseKey(child);
+    if (opened) CloseOpenedKey(registry, child);
     if (result == 0) return 0;
   }
   return 1;
@@ -91,8 +96,9 @@ int DeleteSubkeysUnder(RegKey root, RegKey key, const char* path) {
 void DeleteKeyTreeUnder(RegKey root, const char* path) {
   Registry& registry = ActiveRegistry();
   if ((ActiveOsVersion() & platform::kVersion9xFamilyBit) != 0) {
-    // That family's RegDeleteKey removes the subkeys as well.
-    registry.DeleteKey(root, path);
+    // That family's RegDeleteKey removes the subkeys as well; a key that
+    // cannot be deleted stays, as the cleanup is best effort.
+    platform::IgnoreFailure(registry.DeleteKey(root, path));
     return;
   }
   RegKey key{};
@@ -103,9 +109,10 @@ void DeleteKeyTreeUnder(RegKey root, const char* path) {
     if (!registry.QueryInfoKey(key, nullptr, &values).ok()) values = 0;
     DeleteKeyValues(root, path, values);
   }
-  // Made even when the key did not open; it fails while a subkey is left.
-  registry.DeleteKey(root, path);
-  if (opened) registry.CloseKey(key);
+  // Made even when the key did not open; it fails, and the key stays, while
+  // a subkey is left.
+  platform::IgnoreFailure(registry.DeleteKey(root, path));
+  if (opened) CloseOpenedKey(registry, key);
 }
 
 }  // namespace
@@ -123,7 +130,7 @@ void RegReadString(RegKey root, const char* subkey, const char* name, const char
   bool found = registry.QueryValue(key, name, &type, nullptr, &size).ok() &&
                (type == platform::kRegSz || type == platform::kRegExpandSz) &&
                ReadText(registry, key, name, out);
-  registry.CloseKey(key);
+  CloseOpenedKey(registry, key);
   if (!found) CopyFitting(default_text, out);
 }
 
@@ -131,9 +138,10 @@ int RegWriteValue(RegKey root, const char* subkey, const char* name, const char*
   Registry& registry = ActiveRegistry();
   RegKey key{};
   if (!registry.CreateKey(root, subkey, platform::kKeySetValue, &key).ok()) return 0;
-  registry.SetValue(key, name, platform::kRegSz, text,
-                    static_cast<uint32_t>(std::strlen(text) + 1));
-  registry.CloseKey(key);
+  // Callers ignore the answer, which tells only whether the key opened.
+  platform::IgnoreFailure(registry.SetValue(key, name, platform::kRegSz, text,
+                                            static_cast<uint32_t>(std::strlen(text) + 1)));
+  CloseOpenedKey(registry, key);
   return 1;
 }
 
@@ -159,7 +167,7 @@ void DeleteKeyValues(RegKey root, const char* path, long count) {
       if (!registry.DeleteValue(key, name.c_str()).ok()) break;
     }
   }
-  registry.CloseKey(key);
+  CloseOpenedKey(registry, key);
 }
 
 int DeleteSubkeysLM(RegKey key, const char* path) {

@@ -220,7 +220,7 @@ TEST_F(KeyTreeTest, DeleteSubkeysReportsTheFirstFailure) {
   EXPECT_FALSE(KeyExists(kHkeyCurrentUser, Scratch("\\T\\B")));
   EXPECT_TRUE(KeyExists(kHkeyCurrentUser, Scratch("\\T")));
   EXPECT_EQ(DeleteSubkeysCU(key, Scratch("\\T").c_str()), 1) << "no subkeys left";
-  platform::SystemRegistry().CloseKey(key);
+  EXPECT_TRUE(platform::SystemRegistry().CloseKey(key).ok());
   for (const std::string& call : recorder_.CallsStartingWith("CloseKey")) {
     EXPECT_NE(call, "CloseKey HKCU\\" + Scratch("\\T")) << "the caller's key stays open";
   }
@@ -239,8 +239,8 @@ TEST_F(KeyTreeTest, AChildPathLongerThanTheBufferIsAFailedStep) {
   for (const std::string& name : {fitting, too_long}) {
     platform::RegKey child{};
     ASSERT_TRUE(registry.CreateKey(key, name.c_str(), platform::kKeyAllAccess, &child).ok());
-    registry.SetValue(child, "v", platform::kRegSz, "1", 2);
-    registry.CloseKey(child);
+    EXPECT_TRUE(registry.SetValue(child, "v", platform::kRegSz, "1", 2).ok());
+    EXPECT_TRUE(registry.CloseKey(child).ok());
   }
 
   DeleteKeyTreeCU(tree.c_str());
@@ -252,7 +252,7 @@ TEST_F(KeyTreeTest, AChildPathLongerThanTheBufferIsAFailedStep) {
   uint32_t length = sizeof name;
   ASSERT_TRUE(registry.EnumKey(key, 0, name, &length).ok());
   EXPECT_EQ(name, too_long);
-  registry.CloseKey(key);
+  EXPECT_TRUE(registry.CloseKey(key).ok());
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ constexpr char kRetryElsewhere[] =
     ". Set the temporary folder to an existing folder with a shorter path, then retry";
 
 std::string ShortOrAsIs(std::string path) {
-  platform::ToShortPath(&path);  // a path that cannot be converted stays as it is
+  // A path that cannot be converted stays as it is.
+  platform::IgnoreFailure(platform::ToShortPath(&path));
   return path;
 }
 
@@ -113,7 +114,9 @@ Status Relaunch(uint32_t seed) {
   platform::TakeEnvironmentVariable(kTemporaryCopyMark);
   process.Close();
   if (!status.ok()) {
-    platform::RemoveFile(copy);
+    // The copy that did not start is tidied away; the start failure is what
+    // the user needs to hear.
+    platform::IgnoreFailure(platform::RemoveFile(copy));
     return Failure(status,
                    "its copy in the temporary folder cannot be started (" + status.message() + ")");
   }

@@ -29,7 +29,8 @@ std::optional<std::string> FolderText(int csidl, const std::string& tail) {
 void RemoveLinks(const std::string& folder, std::initializer_list<const char*> links) {
   for (const char* link : links) {
     if (const std::optional<std::string> path = JoinPath(folder, link)) {
-      platform::RemoveFile(*path);
+      // A link the user already deleted is no failure.
+      platform::IgnoreFailure(platform::RemoveFile(*path));
     }
   }
 }
@@ -41,7 +42,8 @@ void RemoveShortcuts(int AllUsersInstall) {
       AllUsersInstall == 1 ? platform::kCsidlCommonPrograms : platform::kCsidlPrograms;
   if (const std::optional<std::string> menu = FolderText(programs, "\\Pellow Reader")) {
     RemoveLinks(*menu, {kReaderLink, kLibraryLink, kUninstallLink});
-    platform::RemoveEmptyFolder(*menu);
+    // A menu folder still holding other entries stays.
+    platform::IgnoreFailure(platform::RemoveEmptyFolder(*menu));
   }
   // The folder text ends with a backslash and the link names begin with one:
   // the doubled separator is accepted by the file system.

@@ -13,6 +13,7 @@
 #include "framework/matter_verbs.h"
 #include "framework/servers.h"
 #include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 
 namespace kv {
 
@@ -51,21 +52,7 @@ class StoreTest : public FrameworkTest {
   // A value as tests compare it: texts as they are, numbers printed, NIL
   // for empty, lists in braces.
   static std::string Shown(const rt::Value& value) {
-    switch (value.type()) {
-      case rt::Type::kText:
-        return value.text();
-      case rt::Type::kNumber:
-        return rt::NumberText(value.number());
-      case rt::Type::kEmpty:
-        return "NIL";
-      case rt::Type::kArray: {
-        std::string shown = "{";
-        for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
-        return shown + "}";
-      }
-      default:
-        return "?";
-    }
+    return testing::Literal(value, testing::Texts::kBare);
   }
   // Cell `cell` of every row of KV_VARS, in row order: "A,B,C".
   static std::string Column(int cell) {

@@ -56,10 +56,10 @@ void RegisterRecorders() {
   for (size_t index = 0; index < kCount; ++index) Bodies(index).clear();
 }
 
-std::string Literal(const rt::Value& value) {
+std::string Literal(const rt::Value& value, Texts texts) {
   switch (value.type()) {
     case rt::Type::kText:
-      return "'" + value.text() + "'";
+      return texts == Texts::kQuoted ? "'" + value.text() + "'" : value.text();
     case rt::Type::kNumber:
       return rt::NumberText(value.number());
     case rt::Type::kLogical:
@@ -70,7 +70,7 @@ std::string Literal(const rt::Value& value) {
       std::string literal = "{";
       for (size_t i = 1; i <= value.Len(); ++i) {
         if (i > 1) literal += ",";
-        literal += Literal(value.At(i));
+        literal += Literal(value.At(i), texts);
       }
       return literal + "}";
     }

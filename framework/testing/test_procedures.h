@@ -24,10 +24,13 @@ void RegisterRecorders();
 // called, after recording the call: a procedure that does something.
 void SetBody(std::string_view name, std::vector<std::string> texts);
 
+// How Literal writes texts: in single quotes, or as they are.
+enum class Texts { kQuoted, kBare };
+
 // A value written as a literal, so that tables of rows compare as one text:
-// texts in single quotes, numbers as printed, .T. and .F., NIL, arrays in
-// braces with their elements between commas.
-std::string Literal(const rt::Value& value);
+// texts in single quotes (or bare), numbers as printed, .T. and .F., NIL,
+// arrays in braces with their elements between commas, "?" for the rest.
+std::string Literal(const rt::Value& value, Texts texts = Texts::kQuoted);
 
 }  // namespace kv::testing
 

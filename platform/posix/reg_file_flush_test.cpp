@@ -53,7 +53,7 @@ TEST(RegFileFlushTest, FlushesTheNewFileAndThenTheFolder) {
   RegFileStore store(store_path);
   RegKey key{};
   ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, "Software\\A", kKeyAllAccess, &key).ok());
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
 
   struct stat written {};
   struct stat holder {};
@@ -80,7 +80,7 @@ TEST(RegFileFlushTest, AFolderMadeForTheStoreIsFlushedInItsParent) {
   RegFileStore store(store_path, /*create_folder=*/true);
   RegKey key{};
   ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, "Software\\A", kKeyAllAccess, &key).ok());
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
 
   struct stat parent {};
   struct stat made {};

@@ -62,7 +62,7 @@ class RegFileStoreTest : public ::testing::Test {
     if (!status.ok()) return status;
     status = store.SetValue(handle, name.c_str(), kRegSz, text.c_str(),
                             static_cast<uint32_t>(text.size() + 1));
-    store.CloseKey(handle);
+    EXPECT_TRUE(store.CloseKey(handle).ok());
     return status;
   }
 
@@ -72,7 +72,7 @@ class RegFileStoreTest : public ::testing::Test {
     char data[300];
     uint32_t size = sizeof data;
     Status status = store.QueryValue(handle, name, nullptr, data, &size);
-    store.CloseKey(handle);
+    EXPECT_TRUE(store.CloseKey(handle).ok());
     return status.ok() ? std::string(data, size) : "<no value>";
   }
 
@@ -88,7 +88,7 @@ TEST_F(RegFileStoreTest, AMissingFileIsEmptyUntilTheFirstChange) {
   EXPECT_FALSE(fs::exists(folder_ / "config"));
 
   ASSERT_TRUE(store.CreateKey(kHkeyCurrentUser, "Software\\A", kKeyAllAccess, &key).ok());
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
   EXPECT_EQ(fs::status(folder_ / "config").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(ReadFile(folder_ / "config" / "registry.reg"),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\A]\n\n");
@@ -120,7 +120,7 @@ TEST_F(RegFileStoreTest, AnUnparsableStoreIsRefusedAndKept) {
 
   WriteFile(path_, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\"v\"=dword:1\n");
   EXPECT_TRUE(store.OpenKey(kHkeyCurrentUser, "Software", kKeyRead, &key).ok()) << "repaired";
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
 }
 
 // Runs `body` in a child and returns its exit code, or -1 when it had not
@@ -335,11 +335,11 @@ TEST_F(RegFileStoreTest, CreateKeyHoldsWindowsLimits) {
 
   RegKey key{};
   EXPECT_TRUE(store.CreateKey(deep, KeyPath(12).c_str(), kKeyAllAccess, &key).ok());
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
   const std::string longest(255, 'n');
   EXPECT_TRUE(store.CreateKey(kHkeyCurrentUser, longest.c_str(), kKeyAllAccess, &key).ok());
-  store.CloseKey(key);
-  store.CloseKey(deep);
+  EXPECT_TRUE(store.CloseKey(key).ok());
+  EXPECT_TRUE(store.CloseKey(deep).ok());
 }
 
 TEST_F(RegFileStoreTest, ProcessesChangingItAtOnceLoseNothing) {
@@ -370,12 +370,12 @@ TEST_F(RegFileStoreTest, ProcessesChangingItAtOnceLoseNothing) {
   uint32_t values = 0;
   ASSERT_TRUE(store.QueryInfoKey(key, nullptr, &values).ok());
   EXPECT_EQ(values, static_cast<uint32_t>(kProcesses * kChanges));
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
   ASSERT_TRUE(store.OpenKey(kHkeyCurrentUser, "Software\\Own", kKeyRead, &key).ok());
   uint32_t subkeys = 0;
   ASSERT_TRUE(store.QueryInfoKey(key, &subkeys, nullptr).ok());
   EXPECT_EQ(subkeys, static_cast<uint32_t>(kProcesses * kChanges));
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
 
   EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
       << "no new file is left behind";
@@ -416,7 +416,7 @@ TEST_F(RegFileStoreTest, AStoreReachedThroughALinkIsChangedWhereItLives) {
   uint32_t values = 0;
   ASSERT_TRUE(store.QueryInfoKey(key, nullptr, &values).ok());
   EXPECT_EQ(values, static_cast<uint32_t>(1 + kProcesses * kChanges));
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
   EXPECT_EQ(FilesIn(folder_ / "real"),
             (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
   EXPECT_EQ(FilesIn(folder_), (std::vector<std::string>{"real", "registry.reg"}));
@@ -433,7 +433,10 @@ TEST_F(RegFileStoreTest, AKilledWriterLeavesNothingBehind) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) Write(path_, "Software\\Big", "n", std::to_string(i));
+      // Writes until killed: only the interruption matters.
+      for (int i = 0;; ++i) {
+        platform::IgnoreFailure(Write(path_, "Software\\Big", "n", std::to_string(i)));
+      }
     }
     while (FilesIn(folder_) == store_files) usleep(100);
     kill(child, SIGKILL);
@@ -494,7 +497,7 @@ TEST_F(RegFileStoreTest, ChangesToAUnicodeStoreKeepWhatHasNoAnsiForm) {
   RegKey key{};
   ASSERT_TRUE(store.OpenKey(kHkeyCurrentUser, reader, kKeyAllAccess, &key).ok());
   EXPECT_TRUE(store.DeleteValue(key, "InstallPath").ok());
-  store.CloseKey(key);
+  EXPECT_TRUE(store.CloseKey(key).ok());
   EXPECT_TRUE(store.DeleteKey(kHkeyCurrentUser, reader).ok());
   EXPECT_EQ(ReadFile(path_), FormatRegFile(expected));
 }

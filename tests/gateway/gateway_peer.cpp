@@ -47,19 +47,10 @@
 #include "runtime/variables.h"
 #include "tests/queue/peer_support.h"
 
+namespace peer {
 namespace {
 
 constexpr std::chrono::seconds kPatience{60};
-
-using peer::DataBlocks;
-using peer::Folder;
-using peer::GiveUp;
-using peer::InFolder;
-using peer::Line;
-using peer::PollUntil;
-using peer::Run;
-using peer::SetFlags;
-using peer::Shown;
 
 bool data_arrived = false;
 
@@ -172,14 +163,7 @@ int Client(bool poll_first) {
   Run("KV_SVSL('3')");
   Run("KV_SICH('MY_INPUT_CHANNEL')");
   Run("KV_DSAP('REMOTE', '192.0.2.7', '7000')");
-  SetFlags(4, 0, 4);
-  Run("KV_NEWCONNECTION('LINK')");
-  Run("KV_NEWATOM('LINK')");
-  Run("KV_NEWSHELL('LINK')");
-  Run("KV_NEWSUBSHELL('LINK')");
-  Run("KV_CONSET('LINK', 8)");
-  Run("KV_CONSERVER('REMOTE')");
-  Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
+  ConnectionTo("REMOTE");
   if (poll_first) Run("KV_CVSER()");
   Run("KV_CCONNECT()");
   Run("KV_CSD('hello gateway')");
@@ -193,6 +177,7 @@ int Client(bool poll_first) {
 }
 
 }  // namespace
+}  // namespace peer
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -201,12 +186,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: gateway_peer gateway|client|late-client FOLDER\n", stderr);
     return 2;
   }
-  Folder() = args[1];
   // Registered first, so that it, not the framework's own, is QELMIX3.
-  rt::RegisterProcedure("QELMIX3", DataArrival);
-  peer::StartFramework();
-  const int status = args[0] == "gateway" ? Gateway() : Client(args[0] == "client");
-  dbf::DefaultEngine().CloseAll();
-  std::fflush(stdout);
-  return status;
+  rt::RegisterProcedure("QELMIX3", peer::DataArrival);
+  return peer::RunRole(args[1], [&] {
+    return args[0] == "gateway" ? peer::Gateway() : peer::Client(args[0] == "client");
+  });
 }

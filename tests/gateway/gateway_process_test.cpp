@@ -15,20 +15,14 @@
 #include <vector>
 
 #include "framework/testing/queue_fixture.h"
+#include "tests/queue/peer_processes.h"
 
 namespace kv {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings Lines(const std::string& text) {
-  Strings lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
+Strings Lines(const std::string& text) { return peer::NonEmptyLines(text); }
 
 class GatewayProcessTest : public QueueTest {
  protected:
@@ -37,19 +31,10 @@ class GatewayProcessTest : public QueueTest {
   pid_t StartPeer(const std::string& role) const {
     const std::string folder = folder_.path().string();
     const std::string output = folder_.File(role + ".txt");
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    execl(GATEWAY_PEER, GATEWAY_PEER, role.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    return peer::StartPeer(GATEWAY_PEER, {role, folder}, output, folder);
   }
 
-  static int ExitCode(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int ExitCode(pid_t pid) { return peer::ExitCode(pid); }
 
   void AwaitFile(const std::string& name) const {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dbf/engine.h"
 #include "framework/layout.h"
 #include "framework/messaging_receiving.h"
 #include "framework/procedures.h"
 #include "framework/state.h"
+#include "framework/testing/test_procedures.h"
 #include "platform/file_operations.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
@@ -29,23 +31,7 @@ void Line(const std::string& text) {
   std::fflush(stdout);
 }
 
-std::string Shown(const rt::Value& value) {
-  switch (value.type()) {
-    case rt::Type::kText:
-      return "'" + value.text() + "'";
-    case rt::Type::kNumber:
-      return rt::NumberText(value.number());
-    case rt::Type::kLogical:
-      return value.logical() ? ".T." : ".F.";
-    case rt::Type::kArray: {
-      std::string shown = "{";
-      for (size_t i = 1; i <= value.Len(); ++i) shown += (i > 1 ? "," : "") + Shown(value.At(i));
-      return shown + "}";
-    }
-    default:
-      return "NIL";
-  }
-}
+std::string Shown(const rt::Value& value) { return kv::testing::Literal(value); }
 
 rt::Value Run(const std::string& call_text) { return rt::Evaluate(call_text); }
 
@@ -86,6 +72,27 @@ void StartFramework() {
          Shown(error.description) + " " + Shown(error.file_name));
     return rt::Value(false);
   });
+}
+
+// Selects a connection of the running server to `target`.
+void ConnectionTo(const std::string& target) {
+  SetFlags(4, 0, 4);
+  Run("KV_NEWCONNECTION('LINK')");
+  Run("KV_NEWATOM('LINK')");
+  Run("KV_NEWSHELL('LINK')");
+  Run("KV_NEWSUBSHELL('LINK')");
+  Run("KV_CONSET('LINK', 8)");
+  Run("KV_CONSERVER('" + target + "')");
+  Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
+}
+
+int RunRole(const std::string& folder, const std::function<int()>& role) {
+  Folder() = folder;
+  StartFramework();
+  const int status = role();
+  dbf::DefaultEngine().CloseAll();
+  std::fflush(stdout);
+  return status;
 }
 
 }  // namespace peer

@@ -6,6 +6,7 @@
 #define ORBENTA_TESTS_QUEUE_PEER_SUPPORT_H_
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ std::string InFolder(const std::string& name);
 // reading it sees lines in the order they happened.
 void Line(const std::string& text);
 
-// A value as the lines show it: 'text', numbers, .T./.F., {a,b}, NIL.
+// A value as the lines show it: kv::testing::Literal.
 std::string Shown(const rt::Value& value);
 
 rt::Value Run(const std::string& call_text);
@@ -51,6 +52,15 @@ std::vector<std::string> DataBlocks();
 // Registers the framework and ACCEPTS, and reports every run-time error as
 // a line "error GEN/SUB description file" whose hook answers false.
 void StartFramework();
+
+// Defines the connection LINK of the running server to the server
+// `target`, with its own atom, shell and subshell, and selects it.
+void ConnectionTo(const std::string& target);
+
+// Runs a peer's role on the shared folder `folder`: StartFramework, then
+// `role`, then every table closed and the output flushed. Returns the
+// role's exit code.
+int RunRole(const std::string& folder, const std::function<int()>& role);
 
 }  // namespace peer
 

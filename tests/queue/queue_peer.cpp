@@ -39,21 +39,12 @@
 #include "runtime/variables.h"
 #include "tests/queue/peer_support.h"
 
+namespace peer {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kPatience{120};
-
-using peer::DataBlocks;
-using peer::Folder;
-using peer::GiveUp;
-using peer::InFolder;
-using peer::Line;
-using peer::PollUntil;
-using peer::Run;
-using peer::SetFlags;
-using peer::Shown;
 
 void Mark(const std::string& name) { std::ofstream(InFolder(name)) << name; }
 
@@ -112,18 +103,6 @@ void Veto(const std::string& name, const std::string& call_text) {
   Run("KV_NEWBRANCH('B')");
   Run("KV_NRESIS('" + resistance + "')");
   Run("KV_NEWR(\"" + call_text + "\", 'Circuits\\C\\B\\" + resistance + "')");
-}
-
-// Selects a connection of the running server to `target`.
-void ConnectionTo(const std::string& target) {
-  SetFlags(4, 0, 4);
-  Run("KV_NEWCONNECTION('LINK')");
-  Run("KV_NEWATOM('LINK')");
-  Run("KV_NEWSHELL('LINK')");
-  Run("KV_NEWSUBSHELL('LINK')");
-  Run("KV_CONSET('LINK', 8)");
-  Run("KV_CONSERVER('" + target + "')");
-  Run("KV_SCC('LINK', 'LINK', 'LINK', 'LINK')");
 }
 
 void FirstPoll(const std::string& name) {
@@ -201,6 +180,7 @@ int Send(const std::string& name, int count, const std::string& target) {
 }
 
 }  // namespace
+}  // namespace peer
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -208,17 +188,15 @@ int main(int argc, char** argv) {
     std::fputs("usage: queue_peer alpha|beta|receive|send FOLDER [NAME [COUNT TARGET]]\n", stderr);
     return 2;
   }
-  Folder() = args[1];
-  peer::StartFramework();
-  rt::RegisterProcedure("NOTE", Note);
-  const std::string& role = args[0];
-  int status = 2;
-  if (role == "alpha") status = Alpha();
-  if (role == "beta") status = Beta();
-  if (role == "receive" && args.size() >= 3) status = Receive(args[2]);
-  if (role == "send" && args.size() >= 5)
-    status = Send(args[2], std::atoi(args[3].c_str()), args[4]);
-  dbf::DefaultEngine().CloseAll();
-  std::fflush(stdout);
-  return status;
+  rt::RegisterProcedure("NOTE", peer::Note);
+  return peer::RunRole(args[1], [&] {
+    const std::string& role = args[0];
+    if (role == "alpha") return peer::Alpha();
+    if (role == "beta") return peer::Beta();
+    if (role == "receive" && args.size() >= 3) return peer::Receive(args[2]);
+    if (role == "send" && args.size() >= 5) {
+      return peer::Send(args[2], std::atoi(args[3].c_str()), args[4]);
+    }
+    return 2;
+  });
 }

@@ -24,39 +24,21 @@
 #include "framework/testing/queue_fixture.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/testing/scratch_folder.h"
+#include "tests/queue/peer_processes.h"
 
 namespace kv {
 namespace {
 
 using Strings = std::vector<std::string>;
 
+using peer::ExitCode;
+
 // Starts queue_peer with `args`, its standard output going to `output`.
 pid_t StartPeer(const Strings& args, const std::string& output) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
-  std::vector<char*> argv = {const_cast<char*>(QUEUE_PEER)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execv(QUEUE_PEER, argv.data());
-  _exit(127);
+  return peer::StartPeer(QUEUE_PEER, args, output);
 }
 
-int ExitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-Strings Lines(const std::string& text) {
-  Strings lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
+Strings Lines(const std::string& text) { return peer::NonEmptyLines(text); }
 
 // The live records of a table, then the deleted ones, each as the engine
 // reader of QueueTest shows them, as python3-dbfread reads them.

@@ -1,5 +1,7 @@
 #include "uninstall/testing/registry_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "uninstall/registry_cleanup.h"
@@ -106,17 +108,19 @@ void SeedKey(RegKey root, const std::string& path, const std::vector<SeedValue>&
   RegKey key{};
   if (!registry.CreateKey(root, path.c_str(), platform::kKeyAllAccess, &key).ok()) return;
   for (const SeedValue& value : values) {
-    registry.SetValue(key, value.name.c_str(), value.type, value.data.data(),
-                      static_cast<uint32_t>(value.data.size()));
+    EXPECT_TRUE(registry
+                    .SetValue(key, value.name.c_str(), value.type, value.data.data(),
+                              static_cast<uint32_t>(value.data.size()))
+                    .ok());
   }
-  registry.CloseKey(key);
+  EXPECT_TRUE(registry.CloseKey(key).ok());
 }
 
 bool KeyExists(RegKey root, const std::string& path) {
   platform::Registry& registry = platform::SystemRegistry();
   RegKey key{};
   if (!registry.OpenKey(root, path.c_str(), platform::kKeyQueryValue, &key).ok()) return false;
-  registry.CloseKey(key);
+  EXPECT_TRUE(registry.CloseKey(key).ok());
   return true;
 }
 
@@ -129,7 +133,7 @@ std::optional<SeedValue> ReadValue(RegKey root, const std::string& path, const s
   SeedValue value{name, platform::kRegNone, std::string(4096, '\0')};
   uint32_t size = static_cast<uint32_t>(value.data.size());
   bool found = registry.QueryValue(key, name.c_str(), &value.type, value.data.data(), &size).ok();
-  registry.CloseKey(key);
+  EXPECT_TRUE(registry.CloseKey(key).ok());
   if (!found) return std::nullopt;
   value.data.resize(size);
   return value;
@@ -146,7 +150,7 @@ void DeleteSubkeysOf(platform::Registry& registry, RegKey key) {
     RegKey child{};
     if (registry.OpenKey(key, name, platform::kKeyAllAccess, &child).ok()) {
       DeleteSubkeysOf(registry, child);
-      registry.CloseKey(child);
+      EXPECT_TRUE(registry.CloseKey(child).ok());
     }
     if (!registry.DeleteKey(key, name).ok()) return;
     length = sizeof name;
@@ -160,8 +164,9 @@ void DeleteTree(RegKey root, const std::string& path) {
   RegKey key{};
   if (!registry.OpenKey(root, path.c_str(), platform::kKeyAllAccess, &key).ok()) return;
   DeleteSubkeysOf(registry, key);
-  registry.CloseKey(key);
-  registry.DeleteKey(root, path.c_str());
+  EXPECT_TRUE(registry.CloseKey(key).ok());
+  // A key that stays shows in the checks of the test that left it.
+  platform::IgnoreFailure(registry.DeleteKey(root, path.c_str()));
 }
 
 SeedValue Text(const std::string& name, const std::string& text) {

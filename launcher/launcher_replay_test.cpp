@@ -1,19 +1,18 @@
 // Replays the framework calls of the launcher's start-up and start
-// procedure, the way generated code makes them, and checks the state they
-// leave.
+// procedure, MAIN's definitions made by the launcher's own code, and checks
+// the state they leave, with recorders in place of the launcher's code.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/circuit_verbs.h"
-#include "framework/idle.h"
 #include "framework/layout.h"
 #include "framework/procedures.h"
 #include "framework/registry.h"
 #include "framework/servers.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
+#include "launcher/procedures.h"
 #include "runtime/compare.h"
 #include "runtime/evaluator.h"
 
@@ -33,16 +32,8 @@ class LauncherReplayTest : public FrameworkTest {
 TEST_F(LauncherReplayTest, StartProcedureLeavesOneServerItsCircuitAndItsCode) {
   KV_ON();
   KV_NEWSERVER("Server1", "Slave", "000");
-  SetFlags(1, 1, 1);  // MAIN sets KV_FLAG3, KV_FLAG, KV_FLAG2 to 1, then to 4, 3, 2
-  SetFlags(4, 3, 2);
-  KV_NEWCIRCUIT("Main");
-  KV_NEWBRANCH("Main");
-  KV_NRESIS("Main");
-  rt::Assign(var::kFlag3, 3);
-  KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
-  KV_ADDRES("WIN32EVENTS");
-  KV_NEWR("R5139381072_1()", "Circuits\\Main\\Main\\Main");
-  KV_CALLR("Circuits\\Main\\Main\\Main");
+  launcher::DefineMainCircuit();
+  KV_CALLR(launcher::kMainAddress);
 
   EXPECT_EQ(testing::Calls(), Strings{"R5139381072_1()@1"});
   ASSERT_EQ(Var(var::kServers).Len(), 1u);
