@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/framework_start.h"
 #include "bench/ratio_main.h"
 #include "framework/circuit_verbs.h"
 #include "framework/layout.h"
@@ -23,17 +24,11 @@
 
 namespace {
 
-rt::Value Empty(rt::Args) { return rt::Value(); }
-
 // A fresh framework whose one server has `circuits` x `branches` x
 // `resistances` resistances, every switch on; their addresses in table order.
 std::vector<rt::Value> Program(int circuits, int branches, int resistances) {
-  rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
   kv::RegisterFrameworkProcedures();
-  rt::RegisterProcedure("EMPTY", Empty);
-  rt::ClearVariables();
-  kv::KV_ON();
-  kv::KV_NEWSERVER("Server1", "Slave", "000");
+  orb::bench::StartFrameworkWithOneServer();
   std::vector<rt::Value> addresses;
   for (int c = 1; c <= circuits; ++c) {
     rt::Assign(kv::var::kFlag3, kv::flag_mode::kCodeSection);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/framework_start.h"
 #include "bench/ratio_main.h"
 #include "framework/registry.h"
 #include "framework/servers.h"
@@ -20,13 +21,11 @@ constexpr const char* kCallText = "EMPTY()";
 constexpr const char* kLastAddress = "Circuits\\Last\\Main\\Main";
 constexpr int kServers = 4;
 
-rt::Value Empty(rt::Args) { return rt::Value(); }
-
 // A fresh framework with `registrations` rows, the last one for the active
 // server under kLastAddress.
 void Registry(int registrations) {
   rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
-  rt::RegisterProcedure("EMPTY", Empty);
+  rt::RegisterProcedure("EMPTY", orb::bench::Empty);
   rt::ClearVariables();
   kv::KV_ON();
   for (int server = 1; server <= kServers; ++server) kv::KV_NEWSERVER("S", "Slave", "000");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/framework_start.h"
 #include "bench/ratio_main.h"
 #include "framework/circuit_verbs.h"
 #include "framework/classes.h"
@@ -25,8 +26,6 @@ constexpr int kResistances = 1000;
 constexpr int kElectronsPerSubshell = 20;
 constexpr int kResistancesPerBranch = 10;
 constexpr const char* kMethodAddress = "Circuits\\MOMC\\B\\M";
-
-rt::Value Empty(rt::Args) { return rt::Value(); }
 
 // Subshell `n` of atom DATA and shell L, with its electrons (the class's
 // attributes in the first two).
@@ -49,11 +48,7 @@ void Branch(const std::string& circuit, const std::string& branch,
 }
 
 void Store() {
-  rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
-  rt::RegisterProcedure("EMPTY", Empty);
-  rt::ClearVariables();
-  kv::KV_ON();
-  kv::KV_NEWSERVER("Server1", "Slave", "000");
+  orb::bench::StartFrameworkWithOneServer();
   rt::Assign("KV_FLAG", 1);
   rt::Assign("KV_FLAG2", 1);
   rt::Assign("KV_FLAG3", 2);

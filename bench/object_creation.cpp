@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "bench/framework_start.h"
 #include "bench/ratio_main.h"
 #include "framework/circuit_verbs.h"
 #include "framework/classes.h"
@@ -18,15 +19,9 @@
 
 namespace {
 
-rt::Value Empty(rt::Args) { return rt::Value(); }
-
 // A fresh framework with one server and the class K, whose INIT runs EMPTY().
 void ClassWithInit() {
-  rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
-  rt::RegisterProcedure("EMPTY", Empty);
-  rt::ClearVariables();
-  kv::KV_ON();
-  kv::KV_NEWSERVER("Server1", "Slave", "000");
+  orb::bench::StartFrameworkWithOneServer();
   rt::Assign("KV_FLAG", 1);
   rt::Assign("KV_FLAG2", 1);
   rt::Assign("KV_FLAG3", 2);
