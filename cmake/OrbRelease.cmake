@@ -1,12 +1,13 @@
 # Release builds (the shipped programs, the benchmarks, the Windows builds)
-# keep their code small without giving up speed. The launcher runs most of
-# its code while it starts, so its code size is most of what it adds to a
-# GTK program's resident memory: -O2 instead of -O3, each function and object
+# keep their code small. The launcher runs most of its code while it starts,
+# so its code size is most of what it adds to a GTK program's resident
+# memory: -O2 instead of -O3, each function and object
 # in a section of its own so that the linker drops those nothing calls, and
 # in the native build link-time optimisation, which drops and merges across
 # files what neither the compiler nor the linker can alone. (-Os makes the
 # launcher smaller still but the framework and the tables up to three times
-# slower.) The cross builds leave link-time optimisation out: it would link
+# slower; against plain -O3 these flags cost the virtual-file search about a
+# fifth.) The cross builds leave link-time optimisation out: it would link
 # every test program under Wine again, for a size nothing there measures.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   return()
