@@ -45,10 +45,4 @@ void TableWatch::Watch(const rt::Value& row) const {
   row.Watch(&counts_->changes, cells_, /*rows=*/false);
 }
 
-void TableWatch::WatchRows(const rt::Value& rows, size_t first) const {
-  const rt::Value::ArrayData* elements = rows.ElementsIfArray();
-  if (elements == nullptr) return;
-  for (size_t row = first; row <= elements->size(); ++row) Watch((*elements)[row - 1]);
-}
-
 }  // namespace kv

@@ -96,9 +96,6 @@ class TableWatch {
   // the table. A mark lasts as long as the row.
   void Watch(const rt::Value& row) const;
 
-  // Watch for each row of `rows` from row `first` on.
-  void WatchRows(const rt::Value& rows, size_t first) const;
-
   // The number of rows at the last Seen.
   size_t rows_seen() const { return length_; }
 

@@ -18,13 +18,9 @@ uint64_t WatchGroup::Recheck() {
   }
   bool changed = false;
   for (Table& table : tables_) {
-    const TableWatch::Change change = table.watch.Check(*table.rows);
-    if (change == TableWatch::Change::kNone) continue;
-    changed = true;
     // The walks that the caches stand for read every row.
-    table.watch.WatchRows(
-        *table.rows, change == TableWatch::Change::kAppended ? table.watch.rows_seen() + 1 : 1);
-    table.watch.Seen(*table.rows);
+    changed |= table.watch.CatchUp(
+        *table.rows, [] {}, [&table](const rt::Value& row, size_t) { table.watch.Watch(row); });
   }
   if (changed) ++generation_;
   unchanged_at_ = rt::WatchedChanges();
