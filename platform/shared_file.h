@@ -23,9 +23,9 @@ namespace platform {
 // A read-only window on a file's first length() bytes. A copy out of it
 // gives what the file holds at that moment, every handle's and process's
 // writes included, as ReadAt does, without a system call. Another program
-// may cut the file short meanwhile: a copy reaching into pages the file no
-// longer holds fails instead of faulting, while the bytes past the new end
-// of the file's last page copy as zero bytes. Not safe for use by two
+// may cut the file short meanwhile: a copy reaching into a page the file no
+// longer holds fails instead of faulting, while the bytes from the new end
+// to the end of its page copy as zero bytes. Not safe for use by two
 // threads at once.
 class FileView {
  public:
@@ -33,8 +33,8 @@ class FileView {
 
   uint64_t length() const { return length_; }
 
-  // Copies `length` bytes at `offset` into `buffer`. False when the file
-  // was cut short before their end; `buffer` then holds nothing certain.
+  // Copies `length` bytes at `offset` into `buffer`. False when a page of
+  // the range is no longer the file's; `buffer` then holds nothing certain.
   // REQUIRES: offset + length <= length().
   [[nodiscard]] virtual bool CopyOut(uint64_t offset, void* buffer, size_t length) = 0;
 
@@ -75,14 +75,11 @@ class File {
   virtual Status Unlock(uint64_t offset, uint64_t length) = 0;
 
   // A view of the file's first `length` bytes (> 0), or null where no view
-  // sees other handles' writes at once as ReadAt does: on file systems
-  // whose clients may cache pages (network shares), in the Win32 backend,
-  // when mapping fails. The view may outlive neither this handle nor its
-  // bytes' relevance: it does not grow with the file.
-  virtual std::unique_ptr<FileView> View(uint64_t length) {
-    static_cast<void>(length);
-    return nullptr;
-  }
+  // would see other handles' writes at once as ReadAt does (file systems
+  // whose clients may keep pages of their own, such as network shares; the
+  // Win32 backend) or mapping fails. The view keeps its length as the file
+  // grows; it may outlive the handle.
+  virtual std::unique_ptr<FileView> View(uint64_t /*length*/) { return nullptr; }
 };
 
 // Opens files. Implementations are stateless and safe to share.
