@@ -1,7 +1,7 @@
 // Views of a file against writes and cuts by another process, and the
 // SIGBUS guard that keeps a cut from ending the reader.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -33,8 +33,8 @@ int InChild(const std::function<int()>& child) {
 class FileViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = folder_.Write("t.bin", std::string(kPage, 'a') + std::string(kPage, 'b') +
-                                       std::string(kPage, 'c'));
+    path_ = folder_.Write(
+        "t.bin", std::string(kPage, 'a') + std::string(kPage, 'b') + std::string(kPage, 'c'));
     ASSERT_TRUE(DefaultFileSystem()->OpenShared(path_, &file_).ok());
     view_ = file_->View(3 * kPage);
     ASSERT_NE(view_, nullptr) << "scratch folders lie on a local file system";
