@@ -1,6 +1,7 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dbf/errors.h"
 #include "dbf/field_codec.h"
@@ -20,6 +21,11 @@ bool SameName(std::string_view stored, std::string_view asked) {
   return platform::EqualIgnoringCase(platform::WithoutTrailingBlanks(stored),
                                      platform::WithoutTrailingBlanks(asked));
 }
+
+// Records read one system call each before the table's records are read
+// through a view: a poll that reads a record or two per open never pays for
+// the mapping, a table read at length soon stops paying a call per record.
+constexpr uint32_t kReadsBeforeView = 16;
 
 // Releasing a range this handle holds cannot fail for a reason the caller
 // could act on; the handle's close drops the lock in any case.
@@ -223,9 +229,11 @@ void Table::ReadRecord(uint32_t number) {
   record_dirty_ = false;
   flag_only_ = false;
   record_stale_ = false;
+  const uint64_t offset = RecordOffset(layout_, number);
+  if (CopyFromView(offset)) return;
+  if (++reads_outside_view_ >= kReadsBeforeView) ViewKnownRecords();
   size_t read = 0;
-  Status status =
-      file_->ReadAt(RecordOffset(layout_, number), record_.data(), record_.size(), &read);
+  Status status = file_->ReadAt(offset, record_.data(), record_.size(), &read);
   if (!status.ok()) {
     read = 0;
     Raise(Fault::kRead, path_, "read record " + std::to_string(number), status.message(),
@@ -233,6 +241,26 @@ void Table::ReadRecord(uint32_t number) {
   }
   // A file cut short since the count was taken: the missing part reads blank.
   std::fill(record_.begin() + static_cast<ptrdiff_t>(read), record_.end(), kBlank);
+}
+
+bool Table::CopyFromView(uint64_t offset) {
+  if (view_ == nullptr || offset + record_.size() > view_->length()) return false;
+  if (!view_->CopyOut(offset, record_.data(), record_.size())) {
+    view_.reset();  // the file was cut short: ReadAt tells how far
+    return false;
+  }
+  // A cut inside the file's last page leaves zero bytes where ReadAt would
+  // end short, so a record holding a zero byte (no text field does) is
+  // read again with ReadAt.
+  return std::memchr(record_.data(), 0, record_.size()) == nullptr;
+}
+
+void Table::ViewKnownRecords() {
+  reads_outside_view_ = 0;
+  const uint64_t length = RecordOffset(layout_, known_count_ + 1);
+  if (known_count_ == 0 || (view_ != nullptr && view_->length() >= length)) return;
+  view_.reset();
+  view_ = file_->View(length);
 }
 
 void Table::Refresh() {

@@ -9,6 +9,12 @@
 // record length, since other processes append without rewriting the header
 // at once.
 //
+// Reads take no lock and see every write that has reached the file, this
+// process's or another's: a record is read afresh each time it is gone to.
+// After some records read one system call each, a table read at length is
+// read through a view of the file (platform::FileView) instead, which sees
+// the same bytes at no system call.
+//
 // Writes (fields, the deletion mark) change the record buffer; the buffer
 // reaches the file before this work area moves to another record, releases
 // a lock, commits or closes, so it is always written under the lock that
@@ -102,6 +108,8 @@ class Table {
   bool CoversCurrentRecord() const;
   bool ReadSize(uint64_t* size);
   void ReadRecord(uint32_t number);
+  bool CopyFromView(uint64_t offset);
+  void ViewKnownRecords();
   void Refresh();
   void Flush();
   void WriteHeader();
@@ -110,6 +118,8 @@ class Table {
   void Blank();
 
   std::unique_ptr<platform::File> file_;
+  std::unique_ptr<platform::FileView> view_;  // null until the table is read at length
+  uint32_t reads_outside_view_ = 0;           // records read with ReadAt since the last view
   std::string path_;
   Layout layout_;
   std::vector<uint8_t> record_;  // the current record's bytes

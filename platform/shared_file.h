@@ -20,6 +20,31 @@
 
 namespace platform {
 
+// A read-only window on a file's first length() bytes. A copy out of it
+// gives what the file holds at that moment, every handle's and process's
+// writes included, as ReadAt does, without a system call. Another program
+// may cut the file short meanwhile: a copy reaching into a page the file no
+// longer holds fails instead of faulting, while the bytes from the new end
+// to the end of its page copy as zero bytes. Not safe for use by two
+// threads at once.
+class FileView {
+ public:
+  virtual ~FileView() = default;  // unmaps; the file stays open
+
+  uint64_t length() const { return length_; }
+
+  // Copies `length` bytes at `offset` into `buffer`. False when a page of
+  // the range is no longer the file's; `buffer` then holds nothing certain.
+  // REQUIRES: offset + length <= length().
+  [[nodiscard]] virtual bool CopyOut(uint64_t offset, void* buffer, size_t length) = 0;
+
+ protected:
+  explicit FileView(uint64_t length) : length_(length) {}
+
+ private:
+  uint64_t length_;
+};
+
 // How a lock call behaves when another handle holds a conflicting lock.
 enum class LockWait {
   kOnce,         // fail at once with kOsLockViolation
@@ -48,6 +73,13 @@ class File {
 
   // Releases a lock taken by Lock with the same offset and length.
   virtual Status Unlock(uint64_t offset, uint64_t length) = 0;
+
+  // A view of the file's first `length` bytes (> 0), or null where no view
+  // would see other handles' writes at once as ReadAt does (file systems
+  // whose clients may keep pages of their own, such as network shares; the
+  // Win32 backend) or mapping fails. The view keeps its length as the file
+  // grows; it may outlive the handle.
+  virtual std::unique_ptr<FileView> View(uint64_t /*length*/) { return nullptr; }
 };
 
 // Opens files. Implementations are stateless and safe to share.

@@ -1,12 +1,17 @@
 #include "platform/shared_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "platform/posix/errno_map.h"
+#include "platform/posix/guarded_copy.h"
 #include "platform/posix/native_path.h"
 
 namespace platform {
@@ -21,6 +26,40 @@ uint32_t MissingCode(const std::string& native) {
   if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kOsFileNotFound;
   return kOsPathNotFound;
 }
+
+// File systems whose mappings show the very pages that read and write go
+// through, for every process on the machine. A network file system's
+// client may serve a mapping from pages that its reads would fetch afresh.
+bool MappingsSeeEveryWrite(int fd) {
+  struct statfs info;
+  if (fstatfs(fd, &info) != 0) return false;
+  switch (info.f_type) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:  // maps the upper file, where writes go
+      return true;
+    default:
+      return false;
+  }
+}
+
+class PosixFileView final : public FileView {
+ public:
+  PosixFileView(const void* bytes, uint64_t length) : FileView(length), bytes_(bytes) {}
+  ~PosixFileView() override { munmap(const_cast<void*>(bytes_), static_cast<size_t>(length())); }
+
+  PosixFileView(const PosixFileView&) = delete;
+  PosixFileView& operator=(const PosixFileView&) = delete;
+
+  bool CopyOut(uint64_t offset, void* buffer, size_t length) override {
+    return GuardedCopy(buffer, static_cast<const char*>(bytes_) + offset, length);
+  }
+
+ private:
+  const void* bytes_;
+};
 
 class PosixFile final : public File {
  public:
@@ -75,6 +114,14 @@ class PosixFile final : public File {
 
   Status Unlock(uint64_t offset, uint64_t length) override {
     return SetLock(F_UNLCK, offset, length, F_OFD_SETLK);
+  }
+
+  std::unique_ptr<FileView> View(uint64_t length) override {
+    if (length == 0 || length > std::numeric_limits<size_t>::max()) return nullptr;
+    if (!MappingsSeeEveryWrite(fd_) || !ArmGuardedCopy()) return nullptr;
+    void* bytes = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
+    if (bytes == MAP_FAILED) return nullptr;
+    return std::make_unique<PosixFileView>(bytes, length);
   }
 
  private:
