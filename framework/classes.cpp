@@ -17,13 +17,13 @@ namespace {
 
 // The first row of the active server in `table` whose name cell, trimmed,
 // begins with `name` trimmed; 0 when none.
-size_t FindByPrefix(const char* table, int name_cell, const rt::Value& name) {
+size_t FindByPrefix(const VarName& table, int name_cell, const rt::Value& name) {
   return FindNamed(StateVar(table), name_cell, name, kPrefixTrimmed, Pick::kFirst,
                    &StateVar(var::kActiveServer));
 }
 
 // Removes row `found` of `table`, unless it is 0.
-void Delete(const char* table, size_t found) {
+void Delete(const VarName& table, size_t found) {
   if (found == 0) return;
   StateVar(table).Delete(found);
   NoteChanged(table);

@@ -19,7 +19,7 @@ rt::Value SetServerCell(int cell, const rt::Value& value) {
 // cell `cell` names, or nullptr when that cell is 0. A number that names no
 // row raises the bound error, and a value that is not a number the argument
 // error; either way nullptr.
-const rt::Value* WorkingRow(const char* table, int cell) {
+const rt::Value* WorkingRow(const VarName& table, int cell) {
   const double number = ActiveServerRow().At(cell).number();
   if (number == 0) return nullptr;
   const rt::Value& rows = StateVar(table);
@@ -28,7 +28,7 @@ const rt::Value* WorkingRow(const char* table, int cell) {
 
 // Sets cell `cell` of the working row of `table` (see WorkingRow) and tells
 // the table's watchers.
-rt::Value SetWorkingCell(const char* table, int working_cell, int cell, const rt::Value& value) {
+rt::Value SetWorkingCell(const VarName& table, int working_cell, int cell, const rt::Value& value) {
   if (const rt::Value* row = WorkingRow(table, working_cell)) {
     row->Set(cell, value);
     NoteChanged(table);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/layout.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -22,17 +23,16 @@ rt::Value Counter(int cell);
 
 // Appends `cells` as a new row of the framework table `table`, tells the
 // table's watchers (framework/table_watch.h), and returns the row.
-// REQUIRES: `table` is a kv::var constant.
-rt::Value AppendRow(const char* table, std::vector<rt::Value> cells);
+rt::Value AppendRow(const VarName& table, std::vector<rt::Value> cells);
 
 // Sets cell `cell` of the last row of the framework table `table` and tells
 // the table's watchers. An empty table or a cell outside the row raises the
 // bound error.
-void SetLastCell(const char* table, int cell, const rt::Value& value);
+void SetLastCell(const VarName& table, int cell, const rt::Value& value);
 
 // The last row of the framework table `table`. An empty table raises the
 // bound error and gives nullptr.
-const rt::Value* LastRow(const char* table);
+const rt::Value* LastRow(const VarName& table);
 
 }  // namespace kv
 
