@@ -9,7 +9,6 @@
 #include "framework/quit.h"
 #include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/error.h"
 
 namespace kv {
@@ -24,9 +23,7 @@ size_t FindByPrefix(const VarName& table, int name_cell, const rt::Value& name) 
 
 // Removes row `found` of `table`, unless it is 0.
 void Delete(const VarName& table, size_t found) {
-  if (found == 0) return;
-  StateVar(table).Delete(found);
-  NoteChanged(table);
+  if (found != 0) DeleteRow(table, found);
 }
 
 }  // namespace

@@ -28,10 +28,21 @@ const rt::Value* LastRow(const VarName& table) {
 }
 
 void SetLastCell(const VarName& table, int cell, const rt::Value& value) {
-  if (const rt::Value* row = LastRow(table)) {
-    row->Set(cell, value);
-    NoteChanged(table);
-  }
+  if (const rt::Value* row = LastRow(table)) SetCell(table, *row, cell, value);
+}
+
+void SetCell(const VarName& table, const rt::Value& row, size_t cell, const rt::Value& value) {
+  row.Set(cell, value);
+  NoteChanged(table);
+}
+
+void SetServerCell(int cell, const rt::Value& value) {
+  SetCell(var::kServers, ActiveServerRow(), cell, value);
+}
+
+void DeleteRow(const VarName& table, size_t row) {
+  StateVar(table).Delete(row);
+  NoteChanged(table);
 }
 
 }  // namespace kv
