@@ -31,7 +31,7 @@ std::vector<rt::Value> Program(int circuits, int branches, int resistances) {
   orb::bench::StartFrameworkWithOneServer();
   std::vector<rt::Value> addresses;
   for (int c = 1; c <= circuits; ++c) {
-    rt::Assign(kv::var::kFlag3, kv::flag_mode::kCodeSection);
+    rt::Assign(kv::var::kFlag3.text(), kv::flag_mode::kCodeSection);
     const std::string circuit = "C" + std::to_string(c);
     kv::KV_NEWCIRCUIT(circuit);
     kv::KV_MSWITCH("ON");

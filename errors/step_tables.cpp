@@ -8,16 +8,16 @@ namespace errors {
 
 namespace {
 
-double AppendRow(const char* table, std::vector<rt::Value> cells) {
-  rt::Value& rows = rt::Variable(table);
+double AppendRow(const kv::VarName& table, std::vector<rt::Value> cells) {
+  rt::Value& rows = rt::Variable(table.text());
   rows.Append(rt::Value::ArrayOf(std::move(cells)));
   return static_cast<double>(rows.Len());
 }
 
 // Read inside the error handler, which may run before KV_ON made the
 // tables: a missing one reads as empty instead of raising there.
-rt::Value TableOrEmpty(const char* name) {
-  const rt::Value* table = rt::FindVariable(name);
+rt::Value TableOrEmpty(const kv::VarName& name) {
+  const rt::Value* table = rt::FindVariable(name.text());
   return table != nullptr ? *table : rt::Value::NewArray();
 }
 

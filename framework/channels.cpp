@@ -10,7 +10,6 @@
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
 #include "framework/subshell_lookup.h"
-#include "framework/table_watch.h"
 
 namespace kv {
 namespace {
@@ -23,8 +22,7 @@ constexpr SubshellRule kChannelSubshell{kAnyServer, kPrefixUpper, kPrefixUpper, 
 }  // namespace
 
 rt::Value KV_SICH(const rt::Value& name) {
-  ActiveServerRow().Set(server_row::kInputChannel, name);
-  NoteChanged(var::kServers);
+  SetServerCell(server_row::kInputChannel, name);
   return rt::Value();
 }
 
@@ -56,8 +54,8 @@ void StoreReceivedData(const rt::Value& data) {
   const SubshellIds ids =
       LookUpSubshell(row.At(channel_row::kAtomName), row.At(channel_row::kShellName),
                      row.At(channel_row::kSubshellName), kChannelSubshell);
-  const rt::Value id = NextId(server_row::kElectronCounter);
-  NoteChanged(var::kServers);
+  rt::Value id;
+  EditRows(var::kServers, [&id] { id = NextId(server_row::kElectronCounter); });
   AppendRow(var::kVars, {owner, ids.atom, ids.shell, ids.subshell, id, electron_row::kTypeDataBlock,
                          "DATA_BLOCK", data});
 }

@@ -98,7 +98,7 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
   };
   // A row of `table` removed, or cell `cell` of one set to `value`; told,
   // or not told and through another variable holding the table.
-  auto change = [&](const char* table, int cell, const rt::Value& value) {
+  auto change = [&](const VarName& table, int cell, const rt::Value& value) {
     const rt::Value holder = Var(table);
     if (holder.Len() == 0) return;
     const size_t row = 1 + pick(holder.Len());

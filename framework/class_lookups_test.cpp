@@ -175,14 +175,14 @@ TEST_F(ClassTest, LookupsAgreeWithTheWalkOverRandomVerbs) {
         break;
       }
       case 14: {  // a table put aside, looked up, changed and put back
-        const char* table = pick(2) == 0 ? var::kObjects : var::kClasses;
+        const VarName& table = pick(2) == 0 ? var::kObjects : var::kClasses;
         const rt::Value aside = Var(table);
         Var(table) = rt::Value::NewArray();
         FindObject(name());
         FindClass(name());
         if (aside.Len() > 0) {
           testing::ChangeRowUntold(aside, 1 + pick(aside.Len()),
-                                   table == var::kObjects ? object_row::kName : class_row::kName,
+                                   &table == &var::kObjects ? object_row::kName : class_row::kName,
                                    name(), pick(testing::kUntoldRowChanges));
         }
         Var(table) = aside;

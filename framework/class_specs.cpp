@@ -32,7 +32,7 @@ bool HasIds(const rt::Value& row, std::initializer_list<IdCell> ids) {
 // `part` of `parts` under `rule`, or 0. The part is read only for a row that
 // passes the other tests; a spec without it raises the bound error there,
 // and the level is not found.
-size_t FindLevel(const char* table, std::initializer_list<IdCell> ids, int name_cell,
+size_t FindLevel(const VarName& table, std::initializer_list<IdCell> ids, int name_cell,
                  const rt::Value& parts, size_t part, NameRule rule) {
   const rt::Value& server = StateVar(var::kActiveServer);
   bool part_missing = false;
@@ -50,7 +50,7 @@ size_t FindLevel(const char* table, std::initializer_list<IdCell> ids, int name_
 
 // The names (cell `name_cell`) of every row of the active server in `table`
 // that has `ids` and, when `type_cell` is not 0, the type `type`.
-rt::Value NamesOf(const char* table, std::initializer_list<IdCell> ids, int name_cell,
+rt::Value NamesOf(const VarName& table, std::initializer_list<IdCell> ids, int name_cell,
                   int type_cell = 0, int type = 0) {
   const rt::Value& server = StateVar(var::kActiveServer);
   rt::Value names = rt::Value::NewArray();

@@ -9,7 +9,6 @@
 #include "framework/quit.h"
 #include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/error.h"
 
 namespace kv {
@@ -17,16 +16,14 @@ namespace {
 
 // The first row of the active server in `table` whose name cell, trimmed,
 // begins with `name` trimmed; 0 when none.
-size_t FindByPrefix(const char* table, int name_cell, const rt::Value& name) {
+size_t FindByPrefix(const VarName& table, int name_cell, const rt::Value& name) {
   return FindNamed(StateVar(table), name_cell, name, kPrefixTrimmed, Pick::kFirst,
                    &StateVar(var::kActiveServer));
 }
 
 // Removes row `found` of `table`, unless it is 0.
-void Delete(const char* table, size_t found) {
-  if (found == 0) return;
-  StateVar(table).Delete(found);
-  NoteChanged(table);
+void Delete(const VarName& table, size_t found) {
+  if (found != 0) DeleteRow(table, found);
 }
 
 }  // namespace

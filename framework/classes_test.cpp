@@ -143,7 +143,7 @@ TEST_F(ClassesTest, DeletingRemovesTheFirstRowOfTheActiveServerByPrefix) {
   Run("KV_NCLASS('BETA', , '', '')");
   const struct {
     const char* call;
-    const char* table;
+    const VarName& table;
     Strings names_left;
   } kCases[] = {
       {"KV_DELCLASS('beta')", var::kClasses, {"ALPHA", "GAMMA", "BETA"}},  // case counts
@@ -156,7 +156,7 @@ TEST_F(ClassesTest, DeletingRemovesTheFirstRowOfTheActiveServerByPrefix) {
   for (const auto& c : kCases) {
     Run(c.call);
     Strings names;
-    const int name_cell = c.table == var::kClasses ? class_row::kName : object_row::kName;
+    const int name_cell = &c.table == &var::kClasses ? class_row::kName : object_row::kName;
     for (const rt::Value& row : Var(c.table).Elements()) names.push_back(row.At(name_cell).text());
     EXPECT_EQ(names, c.names_left) << c.call;
   }

@@ -4,8 +4,8 @@
 
 #include "framework/electron_domain.h"
 #include "framework/layout.h"
+#include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/error.h"
 
 namespace kv {
@@ -95,8 +95,7 @@ rt::Value KV_EVALUE() {
 rt::Value KV_SEVALUE(const rt::Value& value) {
   const Current current = Locate();
   if (current.where == Current::kRow) {
-    StateVar(var::kVars).At(current.row).Set(electron_row::kValue, value);
-    NoteChanged(var::kVars);
+    SetCell(var::kVars, StateVar(var::kVars).At(current.row), electron_row::kValue, value);
   } else if (current.where == Current::kPastTable) {
     RaiseNoRow(current.row);
   }

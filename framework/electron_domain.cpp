@@ -8,7 +8,6 @@
 #include "framework/rows.h"
 #include "framework/state.h"
 #include "framework/subshell_loading.h"
-#include "framework/table_watch.h"
 #include "runtime/error.h"
 
 namespace kv {
@@ -68,10 +67,7 @@ rt::Value KV_DAE() {
   const rt::Value rows = StateVar(var::kVars);
   const size_t row = RowNamed(domain.At(position), rows.Len());
   domain.Delete(position);
-  if (row != 0) {
-    rows.Delete(row);
-    NoteChanged(var::kVars);
-  }
+  if (row != 0) DeleteRow(var::kVars, row);
   SetCursor(position - 1);
   if (row == 0) return rt::Value();
   for (rt::Value& entry : domain.MutableElements()) {
@@ -94,15 +90,16 @@ rt::Value KV_DAAE() {
     }
   }
   if (any) {
-    rt::Value::ArrayData& elements = rows.MutableElements();
-    size_t kept = 0;
-    for (size_t offset = 0; offset < elements.size(); ++offset) {
-      if (named[offset + 1]) continue;
-      if (kept != offset) elements[kept] = std::move(elements[offset]);
-      ++kept;
-    }
-    elements.resize(kept);
-    NoteChanged(var::kVars);
+    EditRows(var::kVars, [&rows, &named] {
+      rt::Value::ArrayData& elements = rows.MutableElements();
+      size_t kept = 0;
+      for (size_t offset = 0; offset < elements.size(); ++offset) {
+        if (named[offset + 1]) continue;
+        if (kept != offset) elements[kept] = std::move(elements[offset]);
+        ++kept;
+      }
+      elements.resize(kept);
+    });
   }
   KV_CLOSEDOMAIN();
   return rt::Value();

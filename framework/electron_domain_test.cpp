@@ -50,7 +50,7 @@ TEST_F(ElectronDomainTest, ANewElectronIsTheLastEntryAndCurrentWithoutAVariable)
 // Unlike the definition verbs, KV_CNELE reads no mode flag and shows no
 // trace display.
 TEST_F(ElectronDomainTest, ANewElectronIsMadeWhateverTheFlagsAndWithoutATrace) {
-  rt::Assign(var::kVisible, true);
+  rt::Assign(var::kVisible.text(), true);
   SetFlags(4, 4, 4);
   Run("KV_CNELE('N', 1)");
   EXPECT_EQ(Names(), "O1,O2,O3,O4,E5,E6,E7,O8,N");

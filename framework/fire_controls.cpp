@@ -2,15 +2,18 @@
 
 #include "framework/layout.h"
 #include "framework/name_match.h"
+#include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 
 namespace kv {
 namespace {
 
-rt::Value SetServerCell(int cell, const rt::Value& value) {
+// Sets one of the active server's cells that steer firing. No index or
+// cache reads them, and the run loop sets them as it fires: they change
+// without telling the server table's watchers, as the run loop's own do.
+rt::Value SetFiringCell(int cell, const rt::Value& value) {
   ActiveServerRow().Set(cell, value);
   return rt::Value();
 }
@@ -19,20 +22,16 @@ rt::Value SetServerCell(int cell, const rt::Value& value) {
 // cell `cell` names, or nullptr when that cell is 0. A number that names no
 // row raises the bound error, and a value that is not a number the argument
 // error; either way nullptr.
-const rt::Value* WorkingRow(const char* table, int cell) {
+const rt::Value* WorkingRow(const VarName& table, int cell) {
   const double number = ActiveServerRow().At(cell).number();
   if (number == 0) return nullptr;
   const rt::Value& rows = StateVar(table);
   return rt::ElementOrRaise(rows, ToIndex(number));
 }
 
-// Sets cell `cell` of the working row of `table` (see WorkingRow) and tells
-// the table's watchers.
-rt::Value SetWorkingCell(const char* table, int working_cell, int cell, const rt::Value& value) {
-  if (const rt::Value* row = WorkingRow(table, working_cell)) {
-    row->Set(cell, value);
-    NoteChanged(table);
-  }
+// Sets cell `cell` of the working row of `table` (see WorkingRow).
+rt::Value SetWorkingCell(const VarName& table, int working_cell, int cell, const rt::Value& value) {
+  if (const rt::Value* row = WorkingRow(table, working_cell)) SetCell(table, *row, cell, value);
   return rt::Value();
 }
 
@@ -43,34 +42,34 @@ rt::Value WorkingBranchCell(int cell) {
 
 }  // namespace
 
-rt::Value KV_SHUTDOWN() { return SetServerCell(server_row::kShutdown, true); }
-rt::Value KV_RESTART() { return SetServerCell(server_row::kRestart, true); }
+rt::Value KV_SHUTDOWN() { return SetFiringCell(server_row::kShutdown, true); }
+rt::Value KV_RESTART() { return SetFiringCell(server_row::kRestart, true); }
 
 rt::Value KV_SDDOWN() {
-  return SetServerCell(server_row::kFireDirection, fire_direction::kAscending);
+  return SetFiringCell(server_row::kFireDirection, fire_direction::kAscending);
 }
 rt::Value KV_SDUP() {
-  return SetServerCell(server_row::kFireDirection, fire_direction::kDescending);
+  return SetFiringCell(server_row::kFireDirection, fire_direction::kDescending);
 }
 rt::Value KV_SDDU() {
-  return SetServerCell(server_row::kFireDirection, fire_direction::kAscendingThenDescending);
+  return SetFiringCell(server_row::kFireDirection, fire_direction::kAscendingThenDescending);
 }
 rt::Value KV_SDUD() {
-  return SetServerCell(server_row::kFireDirection, fire_direction::kDescendingAlias);
+  return SetFiringCell(server_row::kFireDirection, fire_direction::kDescendingAlias);
 }
 
 rt::Value KV_SMSR(const rt::Value& address) {
-  return SetServerCell(server_row::kStartResistance, address);
+  return SetFiringCell(server_row::kStartResistance, address);
 }
 
 rt::Value KV_WCIRCUIT(const rt::Value& name) {
   const size_t found = FindNamed(StateVar(var::kCircuits), circuit_row::kName, name,
                                  kExactTrimmedUpper, Pick::kFirst, &StateVar(var::kActiveServer));
-  if (found != 0) SetServerCell(server_row::kWorkingCircuit, found);
+  if (found != 0) SetFiringCell(server_row::kWorkingCircuit, found);
   return rt::Value();
 }
 
-rt::Value KV_EWCIRCUIT() { return SetServerCell(server_row::kWorkingCircuit, 0); }
+rt::Value KV_EWCIRCUIT() { return SetFiringCell(server_row::kWorkingCircuit, 0); }
 
 rt::Value KV_SMRES(const rt::Value& address) {
   return SetWorkingCell(var::kCircuits, server_row::kWorkingCircuit, circuit_row::kCompanionAddress,
@@ -95,11 +94,11 @@ rt::Value KV_WBRANCH(const rt::Value& name) {
            rt::ValuesEqual(row.At(branch_row::kCircuitId), circuit_id, rt::Equality::kExact) &&
            NameMatches(row.At(branch_row::kName), name, kExactTrimmedUpper);
   });
-  if (found != 0) SetServerCell(server_row::kWorkingBranch, found);
+  if (found != 0) SetFiringCell(server_row::kWorkingBranch, found);
   return rt::Value();
 }
 
-rt::Value KV_EWBRANCH() { return SetServerCell(server_row::kWorkingBranch, 0); }
+rt::Value KV_EWBRANCH() { return SetFiringCell(server_row::kWorkingBranch, 0); }
 
 rt::Value KV_SSON() {
   return SetWorkingCell(var::kBranches, server_row::kWorkingBranch, branch_row::kSwitch, "ON");

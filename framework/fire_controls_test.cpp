@@ -36,7 +36,7 @@ class FireControlsTest : public FrameworkTest {
   }
 
   static rt::Value& ServerCell(int server, int cell) { return Cell(var::kServers, server, cell); }
-  static std::string Table(const char* table) { return testing::Literal(Var(table)); }
+  static std::string Table(const VarName& table) { return testing::Literal(Var(table)); }
 };
 
 TEST_F(FireControlsTest, FlagsDirectionAndStartResistanceGoToTheActiveServersRow) {

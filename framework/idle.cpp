@@ -4,14 +4,13 @@
 
 #include "framework/layout.h"
 #include "framework/registry.h"
+#include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 
 namespace kv {
 
 rt::Value KV_ADDRES(const rt::Value& address) {
-  StateVar(var::kIdle).Append(rt::Value::ArrayOf({StateVar(var::kActiveServer), address}));
-  NoteAppended(var::kIdle);
+  AppendRow(var::kIdle, {StateVar(var::kActiveServer), address});
   return rt::Value();
 }
 

@@ -31,7 +31,7 @@ class IdleTest : public FrameworkTest {
     KV_NEWR("OTHER()", "TICK");
   }
   static void AddIdleFor(int server) {
-    rt::Assign(var::kActiveServer, server);
+    rt::Assign(var::kActiveServer.text(), server);
     KV_ADDRES("TICK");
   }
   static void ShutDown(int server) { Cell(var::kServers, server, server_row::kShutdown) = true; }
@@ -48,7 +48,7 @@ TEST_F(IdleTest, EachEntryRunsWithItsOwnServerAndTheCallersComesBack) {
   AddIdleFor(1);
   AddIdleFor(2);
   AddIdleFor(1);
-  rt::Assign(var::kActiveServer, 2);
+  rt::Assign(var::kActiveServer.text(), 2);
   KV_DOEVENTS();
   EXPECT_EQ(Calls(), (Strings{"WIN32EVENTS()@1", "OTHER()@2", "WIN32EVENTS()@1"}));
   EXPECT_EQ(Var(var::kActiveServer).number(), 2);
@@ -76,7 +76,7 @@ TEST_F(IdleTest, ShutdownIsReadFromTheServerActiveAtEachEntry) {
     Cell(var::kServers, 1, server_row::kShutdown) = false;
     Cell(var::kServers, 2, server_row::kShutdown) = false;
     ShutDown(c.shut_down);
-    rt::Assign(var::kActiveServer, c.caller);
+    rt::Assign(var::kActiveServer.text(), c.caller);
     Calls().clear();
     KV_DOEVENTS();
     EXPECT_EQ(Calls(), c.runs) << "caller " << c.caller << ", shut down " << c.shut_down;

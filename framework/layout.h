@@ -12,44 +12,69 @@
 
 namespace kv {
 
-// The public named variables created by KV_ON, in creation order. Arrays,
-// not pointers to literals: each name is one object with one address in every
-// file, and table watches and StateVar know a table by that address.
-namespace var {
-inline constexpr char kVisible[] = "KV_VISIBLE";
-inline constexpr char kServers[] = "KV_SERVERS";
-inline constexpr char kActiveServer[] = "KV_AS";
-inline constexpr char kFlag[] = "KV_FLAG";
-inline constexpr char kFlag2[] = "KV_FLAG2";
-inline constexpr char kFlag3[] = "KV_FLAG3";
-inline constexpr char kResistances[] = "KV_RESISTANCES";
-inline constexpr char kAtoms[] = "KV_ATOMS";
-inline constexpr char kShells[] = "KV_SHELLS";
-inline constexpr char kSubshells[] = "KV_SUBSHELLS";
-inline constexpr char kVars[] = "KV_VARS";
-inline constexpr char kVessels[] = "KV_VESSELS";
-inline constexpr char kVesselAtoms[] = "KV_VSATOMS";
-inline constexpr char kReactions[] = "KV_REACTIONS";
-inline constexpr char kReactionItems[] = "KV_RITEMS";
-inline constexpr char kCircuits[] = "KV_CIRCUITS";
-inline constexpr char kBranches[] = "KV_BRANCHES";
-inline constexpr char kRes[] = "KV_RES";
-inline constexpr char kVetos[] = "KV_VETOS";
-inline constexpr char kChannels[] = "KV_CHANNELS";
-inline constexpr char kConnections[] = "KV_CONNECTIONS";
-inline constexpr char kSysmem[] = "KV_SYSMEM";
-inline constexpr char kSystemHooks[] = "KV_KVSYS";
-inline constexpr char kNets[] = "KV_NETS";
-inline constexpr char kVirtualFiles[] = "KV_VDFSA";
-inline constexpr char kAreas[] = "KV_AREAS";
-inline constexpr char kIdle[] = "KV_IDLE";
-inline constexpr char kClasses[] = "KV_CLASSES";
-inline constexpr char kObjects[] = "KV_OBJECTS";
-inline constexpr char kServiceAccessPoints[] = "KV_SAP";
-inline constexpr char kEsRes[] = "KV_ESRES";
-inline constexpr char kEsGoal[] = "KV_ESGOAL";
-inline constexpr char kEsStep[] = "KV_ESSTEP";
-}  // namespace var
+// The name of one public variable of the framework. Only kv::var makes
+// them, each once: the framework knows a variable by the address of its one
+// VarName (StateVar keeps what it found under that address, table watches
+// count changes under it), so a VarName can neither be made elsewhere nor
+// copied, and a name in a reused buffer cannot stand for a variable.
+class VarName {
+ public:
+  VarName(const VarName&) = delete;
+  VarName& operator=(const VarName&) = delete;
+
+  // The variable's name as generated programs write it.
+  constexpr const char* text() const { return text_; }
+
+ private:
+  friend struct var;
+  static constexpr size_t kCapacity = 16;
+
+  template <size_t kLength>
+  consteval explicit VarName(const char (&text)[kLength]) {
+    static_assert(kLength <= kCapacity, "a framework variable name fits in a VarName");
+    for (size_t at = 0; at < kLength; ++at) text_[at] = text[at];
+  }
+
+  char text_[kCapacity] = {};
+};
+
+// The public named variables created by KV_ON, in creation order. A struct,
+// read as a namespace, so that it alone can make a VarName.
+struct var {
+  static constexpr VarName kVisible{"KV_VISIBLE"};
+  static constexpr VarName kServers{"KV_SERVERS"};
+  static constexpr VarName kActiveServer{"KV_AS"};
+  static constexpr VarName kFlag{"KV_FLAG"};
+  static constexpr VarName kFlag2{"KV_FLAG2"};
+  static constexpr VarName kFlag3{"KV_FLAG3"};
+  static constexpr VarName kResistances{"KV_RESISTANCES"};
+  static constexpr VarName kAtoms{"KV_ATOMS"};
+  static constexpr VarName kShells{"KV_SHELLS"};
+  static constexpr VarName kSubshells{"KV_SUBSHELLS"};
+  static constexpr VarName kVars{"KV_VARS"};
+  static constexpr VarName kVessels{"KV_VESSELS"};
+  static constexpr VarName kVesselAtoms{"KV_VSATOMS"};
+  static constexpr VarName kReactions{"KV_REACTIONS"};
+  static constexpr VarName kReactionItems{"KV_RITEMS"};
+  static constexpr VarName kCircuits{"KV_CIRCUITS"};
+  static constexpr VarName kBranches{"KV_BRANCHES"};
+  static constexpr VarName kRes{"KV_RES"};
+  static constexpr VarName kVetos{"KV_VETOS"};
+  static constexpr VarName kChannels{"KV_CHANNELS"};
+  static constexpr VarName kConnections{"KV_CONNECTIONS"};
+  static constexpr VarName kSysmem{"KV_SYSMEM"};
+  static constexpr VarName kSystemHooks{"KV_KVSYS"};
+  static constexpr VarName kNets{"KV_NETS"};
+  static constexpr VarName kVirtualFiles{"KV_VDFSA"};
+  static constexpr VarName kAreas{"KV_AREAS"};
+  static constexpr VarName kIdle{"KV_IDLE"};
+  static constexpr VarName kClasses{"KV_CLASSES"};
+  static constexpr VarName kObjects{"KV_OBJECTS"};
+  static constexpr VarName kServiceAccessPoints{"KV_SAP"};
+  static constexpr VarName kEsRes{"KV_ESRES"};
+  static constexpr VarName kEsGoal{"KV_ESGOAL"};
+  static constexpr VarName kEsStep{"KV_ESSTEP"};
+};
 
 // The values of the mode flags that the definition verbs test. Generated code
 // assigns the flags; the framework only reads them.

@@ -7,8 +7,8 @@
 #include "framework/link_verbs.h"
 #include "framework/matter_verbs.h"
 #include "framework/registry.h"
+#include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 
 namespace kv {
 namespace {
@@ -68,8 +68,7 @@ void DefineMatter() {
 // The start resistance, circuit SYS_C1 and its branches.
 void DefineCode() {
   SetFlags(flag_mode::kMatterClosed, 3, flag_mode::kCodeSection);
-  ActiveServerRow().Set(server_row::kStartResistance, kStartup);
-  NoteChanged(var::kServers);
+  SetServerCell(server_row::kStartResistance, kStartup);
   KV_NEWCIRCUIT("SYS_C1");
   KV_NEWBRANCH("B1");
   KV_BPATO(0);

@@ -12,9 +12,11 @@
 namespace kv {
 namespace {
 
-std::string Row(const char* table, size_t row) { return testing::Literal(StateVar(table).At(row)); }
+std::string Row(const VarName& table, size_t row) {
+  return testing::Literal(StateVar(table).At(row));
+}
 
-std::string Rows(const char* table) { return testing::Literal(StateVar(table)); }
+std::string Rows(const VarName& table) { return testing::Literal(StateVar(table)); }
 
 TEST_F(Level3Test, LevelThreeBuildsTheClientInTheActiveServer) {
   BuildClient();

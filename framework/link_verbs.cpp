@@ -3,7 +3,6 @@
 #include "framework/layout.h"
 #include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "framework/trace.h"
 
 namespace kv {
@@ -74,8 +73,7 @@ rt::Value KV_CONTYPE(const rt::Value& type) {
 rt::Value KV_CONSET(const rt::Value& value, const rt::Value& k) {
   if (Flag3() != kConnectionSection) return rt::Value();
   if (const rt::Value* row = LastRow(var::kConnections)) {
-    row->Set(ToIndex(kConsetBase + k.number()), value);
-    NoteChanged(var::kConnections);
+    SetCell(var::kConnections, *row, ToIndex(kConsetBase + k.number()), value);
   }
   return rt::Value();
 }
@@ -83,8 +81,8 @@ rt::Value KV_CONSET(const rt::Value& value, const rt::Value& k) {
 rt::Value KV_CONSERVER(const rt::Value& server_name) {
   if (Flag3() != kConnectionSection) return rt::Value();
   if (const rt::Value* row = LastRow(var::kConnections)) {
-    row->At(connection_row::kTargetServers).Append(server_name);
-    NoteChanged(var::kConnections);
+    EditRows(var::kConnections,
+             [row, &server_name] { row->At(connection_row::kTargetServers).Append(server_name); });
   }
   return rt::Value();
 }

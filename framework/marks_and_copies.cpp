@@ -9,7 +9,6 @@
 #include "framework/rows.h"
 #include "framework/state.h"
 #include "framework/subshell_lookup.h"
-#include "framework/table_watch.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 
@@ -61,16 +60,18 @@ void Copy(const Transfer& transfer) {
 }
 
 void Move(const Transfer& transfer) {
-  bool moved = false;
-  const rt::Value rows = StateVar(var::kVars);
-  for (const rt::Value& row : rows.Elements()) {
-    if (!IsVariableIn(row, transfer.source)) continue;
-    row.Set(electron_row::kAtomId, transfer.target.atom);
-    row.Set(electron_row::kShellId, transfer.target.shell);
-    row.Set(electron_row::kSubshellId, transfer.target.subshell);
-    moved = true;
-  }
-  if (moved) NoteChanged(var::kVars);
+  EditRows(var::kVars, [&transfer] {
+    bool moved = false;
+    const rt::Value rows = StateVar(var::kVars);
+    for (const rt::Value& row : rows.Elements()) {
+      if (!IsVariableIn(row, transfer.source)) continue;
+      row.Set(electron_row::kAtomId, transfer.target.atom);
+      row.Set(electron_row::kShellId, transfer.target.shell);
+      row.Set(electron_row::kSubshellId, transfer.target.subshell);
+      moved = true;
+    }
+    return moved;
+  });
 }
 
 }  // namespace
@@ -78,27 +79,29 @@ void Move(const Transfer& transfer) {
 rt::Value KV_ADDMARK(const rt::Value& mark, const rt::Value& atom, const rt::Value& shell,
                      const rt::Value& subshell) {
   const SubshellIds ids = LookUpSubshell(atom, shell, subshell, kMarkRule);
-  std::optional<std::string> trimmed_mark;  // taken at the first electron to rename
-  bool renamed = false;
-  const rt::Value rows = StateVar(var::kVars);
-  for (const rt::Value& row : rows.Elements()) {
-    if (!IsVariableIn(row, ids)) continue;
-    if (!trimmed_mark) {
-      if (!mark.is_text()) {
-        rt::RaiseArgumentError("text expected", {mark});
-        break;
+  EditRows(var::kVars, [&mark, &ids] {
+    std::optional<std::string> trimmed_mark;  // taken at the first electron to rename
+    bool renamed = false;
+    const rt::Value rows = StateVar(var::kVars);
+    for (const rt::Value& row : rows.Elements()) {
+      if (!IsVariableIn(row, ids)) continue;
+      if (!trimmed_mark) {
+        if (!mark.is_text()) {
+          rt::RaiseArgumentError("text expected", {mark});
+          break;
+        }
+        trimmed_mark = rt::Trimmed(mark.text());
       }
-      trimmed_mark = rt::Trimmed(mark.text());
+      const rt::Value& name = row.At(electron_row::kName);
+      if (!name.is_text()) {
+        rt::RaiseArgumentError("text expected", {name});
+        continue;
+      }
+      row.Set(electron_row::kName, *trimmed_mark + rt::Trimmed(name.text()));
+      renamed = true;
     }
-    const rt::Value& name = row.At(electron_row::kName);
-    if (!name.is_text()) {
-      rt::RaiseArgumentError("text expected", {name});
-      continue;
-    }
-    row.Set(electron_row::kName, *trimmed_mark + rt::Trimmed(name.text()));
-    renamed = true;
-  }
-  if (renamed) NoteChanged(var::kVars);
+    return renamed;
+  });
   return rt::Value();
 }
 

@@ -5,9 +5,9 @@
 #include "framework/layout.h"
 #include "framework/messaging_seams.h"
 #include "framework/name_match.h"
+#include "framework/rows.h"
 #include "framework/server_level.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/compare.h"
 
 namespace kv {
@@ -27,14 +27,7 @@ void Answer(bool accepted, MessagingStep level_two) {
   const size_t source = FindNamed(servers, server_row::kName, Sysmem(sysmem::kSourceServerName),
                                   kPrefixUpper, Pick::kFirst, kAnyServer);
   if (source == 0) return;
-  servers.At(source).Set(server_row::kConnectionAccepted, accepted);
-  NoteChanged(var::kServers);
-}
-
-rt::Value SetServerCell(int cell, const rt::Value& value) {
-  ActiveServerRow().Set(cell, value);
-  NoteChanged(var::kServers);
-  return rt::Value();
+  SetCell(var::kServers, servers.At(source), server_row::kConnectionAccepted, accepted);
 }
 
 }  // namespace
@@ -60,8 +53,13 @@ rt::Value KV_REFCON() {
 }
 
 rt::Value KV_RECVETO(const rt::Value& name) {
-  return SetServerCell(server_row::kReceiveVeto, name);
+  SetServerCell(server_row::kReceiveVeto, name);
+  return rt::Value();
 }
-rt::Value KV_SENVETO(const rt::Value& name) { return SetServerCell(server_row::kSendVeto, name); }
+
+rt::Value KV_SENVETO(const rt::Value& name) {
+  SetServerCell(server_row::kSendVeto, name);
+  return rt::Value();
+}
 
 }  // namespace kv

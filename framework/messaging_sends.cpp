@@ -6,9 +6,9 @@
 #include "framework/layout.h"
 #include "framework/messaging_seams.h"
 #include "framework/name_match.h"
+#include "framework/rows.h"
 #include "framework/server_level.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "framework/veto_handler.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
@@ -20,8 +20,7 @@ namespace {
 rt::Value ServerNumber(size_t server) { return static_cast<double>(server); }
 
 void SetServerCell(size_t server, int cell, const rt::Value& value) {
-  StateVar(var::kServers).At(server).Set(cell, value);
-  NoteChanged(var::kServers);
+  SetCell(var::kServers, StateVar(var::kServers).At(server), cell, value);
 }
 
 // Calls `visit` with the row number of the server that each name of

@@ -158,18 +158,18 @@ TEST_F(MessagingTest, TheSettingsStoreTheirValuesUnchanged) {
   Server("S");
   const struct {
     const char* call;
-    const char* table;  // nullptr: KV_SYSMEM
+    const VarName* table;  // nullptr: KV_SYSMEM
     int cell;
     const char* stored;
   } kCases[] = {
-      {"KV_RECVETO(' Rv ')", var::kServers, server_row::kReceiveVeto, "' Rv '"},
-      {"KV_SENVETO('send')", var::kServers, server_row::kSendVeto, "'send'"},
-      {"KV_SICH(' in')", var::kServers, server_row::kInputChannel, "' in'"},
+      {"KV_RECVETO(' Rv ')", &var::kServers, server_row::kReceiveVeto, "' Rv '"},
+      {"KV_SENVETO('send')", &var::kServers, server_row::kSendVeto, "'send'"},
+      {"KV_SICH(' in')", &var::kServers, server_row::kInputChannel, "' in'"},
       {"KV_SVSP('C:\\share\\ ')", nullptr, sysmem::kSharedFolder, "'C:\\share\\ '"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Literal(Run(c.call)), "NIL") << c.call;
-    const rt::Value& cell = c.table ? Cell(c.table, 1, c.cell) : Sysmem(c.cell);
+    const rt::Value& cell = c.table ? Cell(*c.table, 1, c.cell) : Sysmem(c.cell);
     EXPECT_EQ(Literal(cell), c.stored) << c.call;
   }
   EXPECT_EQ(Literal(Run("KV_GVSP()")), "'C:\\share\\ '");

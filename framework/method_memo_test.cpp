@@ -181,27 +181,28 @@ TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
     }
   };
   // A name of a circuit, branch, resistance or electron changed in any way.
-  auto untold_matter_or_code_change = [&](const char* table) {
+  auto untold_matter_or_code_change = [&](const VarName& table) {
     const rt::Value holder = Var(table);
     if (holder.Len() == 0) return;
     size_t cell = resistance_row::kName;
     rt::Value name = pick(2) == 0 ? "INITC" : "INITX";
-    if (std::string_view(table) == var::kCircuits) {
+    if (&table == &var::kCircuits) {
       cell = circuit_row::kName;
       name = pick(2) == 0 ? "MC1" : "MX";
-    } else if (std::string_view(table) == var::kBranches) {
+    } else if (&table == &var::kBranches) {
       cell = branch_row::kName;
       name = pick(2) == 0 ? "B" : "BX";
-    } else if (std::string_view(table) == var::kVars) {
+    } else if (&table == &var::kVars) {
       cell = electron_row::kName;
       name = pick(2) == 0 ? "INITB" : "INITC";
     }
     testing::ChangeRowUntold(holder, 1 + pick(holder.Len()), cell, name,
                              pick(testing::kUntoldRowChanges));
   };
-  const char* const kMatterAndCode[] = {var::kRes, var::kCircuits, var::kBranches, var::kVars};
-  const char* const kTablesPutAside[] = {var::kClasses, var::kRes, var::kCircuits, var::kBranches,
-                                         var::kVars};
+  const VarName* const kMatterAndCode[] = {&var::kRes, &var::kCircuits, &var::kBranches,
+                                           &var::kVars};
+  const VarName* const kTablesPutAside[] = {&var::kClasses, &var::kRes, &var::kCircuits,
+                                            &var::kBranches, &var::kVars};
   for (int step = 0; step < 1500; ++step) {
     // Afresh now and then, as the changes below soon leave few calls that
     // can be remembered.
@@ -264,10 +265,10 @@ TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
         break;
       case 15:
       case 16:
-        untold_matter_or_code_change(kMatterAndCode[pick(std::size(kMatterAndCode))]);
+        untold_matter_or_code_change(*kMatterAndCode[pick(std::size(kMatterAndCode))]);
         break;
       case 17: {  // a table put aside while calls are made, changed, and put back
-        const char* const table = kTablesPutAside[pick(std::size(kTablesPutAside))];
+        const VarName& table = *kTablesPutAside[pick(std::size(kTablesPutAside))];
         const rt::Value aside = Var(table);
         Var(table) = rt::Value::NewArray();
         for (const char* object : kObjects) {
@@ -279,7 +280,7 @@ TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
           }
         }
         Var(table) = aside;
-        if (std::string_view(table) == var::kClasses) {
+        if (&table == &var::kClasses) {
           untold_class_change();
         } else {
           untold_matter_or_code_change(table);
@@ -319,14 +320,14 @@ size_t NumberNamed(const rt::Value& rows, int name_cell, const char* name) {
 }
 
 // That row of `table`, through a second holder of the table's array.
-rt::Value RowNamed(const char* table, int name_cell, const char* name) {
+rt::Value RowNamed(const VarName& table, int name_cell, const char* name) {
   const rt::Value holder = StateVar(table);
   return holder.At(NumberNamed(holder, name_cell, name));
 }
 
 // Replaces the row `row` of `table` by a copy with cell `cell` set to
 // `value`, through a second holder.
-void ReplaceByChangedCopy(const char* table, const rt::Value& row, int cell,
+void ReplaceByChangedCopy(const VarName& table, const rt::Value& row, int cell,
                           const rt::Value& value) {
   const rt::Value holder = StateVar(table);
   for (size_t number = 1; number <= holder.Len(); ++number) {

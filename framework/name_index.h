@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/layout.h"
 #include "framework/name_match.h"
 #include "framework/table_watch.h"
 #include "runtime/value.h"
@@ -40,9 +41,8 @@ class NameIndex {
     kTrimmedPrefix,      // kv::kPrefixTrimmed: every beginning of a name is a key
   };
 
-  // An index of cell `name_cell` of the framework table `table` (a kv::var
-  // constant).
-  NameIndex(const char* table, int name_cell, Rule rule)
+  // An index of cell `name_cell` of the framework table `table`.
+  NameIndex(const VarName& table, int name_cell, Rule rule)
       : name_cell_(name_cell),
         rule_(rule),
         watch_(table, rt::CellBit(1) | rt::CellBit(static_cast<size_t>(name_cell))) {}

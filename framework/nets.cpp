@@ -10,7 +10,6 @@
 #include "framework/rows.h"
 #include "framework/state.h"
 #include "framework/system_hooks.h"
-#include "framework/table_watch.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/lexer.h"
@@ -163,16 +162,18 @@ rt::Value KV_SNEWNET() {
 rt::Value KV_SASER(const rt::Value& name, const rt::Value& type, const rt::Value& eigenvalue) {
   const rt::Value current = Sysmem(sysmem::kCurrentNet);
   if (rt::IsEmpty(current)) return rt::Value();
-  const rt::Value nets = StateVar(var::kNets);
-  bool joined = false;
-  for (size_t number = 1; number <= nets.Len(); ++number) {
-    const rt::Value net = nets.At(number);
-    if (!NameMatches(net.At(net_row::kName), current, kExactTrimmedUpper)) continue;
-    // A row of its own in each net, so that changing one changes no other.
-    net.At(net_row::kMembers).Append(rt::Value::ArrayOf({name, type, eigenvalue}));
-    joined = true;
-  }
-  if (joined) NoteChanged(var::kNets);
+  EditRows(var::kNets, [&] {
+    const rt::Value nets = StateVar(var::kNets);
+    bool joined = false;
+    for (size_t number = 1; number <= nets.Len(); ++number) {
+      const rt::Value net = nets.At(number);
+      if (!NameMatches(net.At(net_row::kName), current, kExactTrimmedUpper)) continue;
+      // A row of its own in each net, so that changing one changes no other.
+      net.At(net_row::kMembers).Append(rt::Value::ArrayOf({name, type, eigenvalue}));
+      joined = true;
+    }
+    return joined;
+  });
   return rt::Value();
 }
 

@@ -60,7 +60,7 @@ rt::CellMask FirstCells(int count) {
 
 }  // namespace
 
-OwnerIndex::OwnerIndex(const char* table, int owner_cells)
+OwnerIndex::OwnerIndex(const VarName& table, int owner_cells)
     : owner_cells_(std::clamp(owner_cells, 1, kMaxOwnerCells)),
       watch_(table, FirstCells(owner_cells_)) {}
 

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/layout.h"
 #include "framework/table_watch.h"
 #include "runtime/value.h"
 
@@ -57,9 +58,9 @@ std::optional<OwnerKey> WithServer(const std::optional<OwnerKey>& key, const rt:
 
 class OwnerIndex {
  public:
-  // An index of the framework table `table` (a kv::var constant) by its
-  // cells 1 to `owner_cells` (1 to kMaxOwnerCells).
-  OwnerIndex(const char* table, int owner_cells);
+  // An index of the framework table `table` by its cells 1 to `owner_cells`
+  // (1 to kMaxOwnerCells).
+  OwnerIndex(const VarName& table, int owner_cells);
 
   // A row that may belong to an owner. `owned`: its owner cells are numbers
   // equal to the owner's, so it belongs without a test; else it is to be

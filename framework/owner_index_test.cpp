@@ -134,7 +134,11 @@ class OwnerIndexTest : public FrameworkTest {
 };
 
 TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) {
-  for (const auto& [table, cells] : {std::pair{var::kBranches, 2}, std::pair{var::kRes, 3}}) {
+  const struct {
+    const VarName& table;
+    int cells;
+  } kTables[] = {{var::kBranches, 2}, {var::kRes, 3}};
+  for (const auto& [table, cells] : kTables) {
     OwnerIndex index(table, cells);
     rt::Value holder = Var(table);  // a second variable holding the table's array
     for (int step = 0; step < 6000; ++step) {
@@ -162,9 +166,9 @@ TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) 
           if (Pick(40) == 0) {
             rt::Value copy = rt::Value::NewArray();
             for (const rt::Value& row : rows.Elements()) copy.Append(row);
-            rt::Assign(table, copy);
+            rt::Assign(table.text(), copy);
           } else if (Pick(40) == 0) {
-            rt::Assign(table, holder);  // an array held elsewhere put back
+            rt::Assign(table.text(), holder);  // an array held elsewhere put back
           }
           break;
         case 6:
@@ -184,12 +188,12 @@ TEST_F(OwnerIndexTest, AgreesWithThePlainWalkThroughAppendsChangesAndNewTables) 
               Pick(2) == 0 ? KeyOf(pointers) : WithServer(KeyOf(pointers), owner[0]);
           const OwnerIndex::Candidate next = index.Next(rows, key, from);
           ASSERT_EQ(next.row, PlainNext(rows, owner, from))
-              << table << " step " << step << " from " << from;
+              << table.text() << " step " << step << " from " << from;
           ASSERT_TRUE(!next.owned || SurelyOwned(rows.At(next.row), owner));
           if (from <= length) {
             const OwnerIndex::Candidate previous = index.Previous(rows, key, from);
             ASSERT_EQ(previous.row, PlainPrevious(rows, owner, from))
-                << table << " step " << step << " from " << from;
+                << table.text() << " step " << step << " from " << from;
             ASSERT_TRUE(!previous.owned || SurelyOwned(rows.At(previous.row), owner));
           }
         }

@@ -6,9 +6,9 @@
 #include "framework/layout.h"
 #include "framework/queue_locks.h"
 #include "framework/queue_records.h"
+#include "framework/rows.h"
 #include "framework/shared_tables.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 
 namespace kv {
 namespace {
@@ -32,10 +32,11 @@ bool Answer(const char* answer) {
 void QueueAccept() {
   if (!Answer(message_record::kTrue)) return;
   const uint32_t number = dbf::DefaultEngine().RecordNumber();
-  const rt::Value& receiver = ActiveServerRow();
-  receiver.At(server_row::kAcceptedConnections).Append(number);
-  receiver.Set(server_row::kCurrentConnection, number);
-  NoteChanged(var::kServers);
+  EditRows(var::kServers, [number] {
+    const rt::Value& receiver = ActiveServerRow();
+    receiver.At(server_row::kAcceptedConnections).Append(number);
+    receiver.Set(server_row::kCurrentConnection, number);
+  });
   Sysmem(sysmem::kPeerNames) = rt::Value::ArrayOf({ReadField(message_record::kR1)});
   // Closing writes KV_R5 and releases the record lock.
   KV_CVFILE();

@@ -6,9 +6,9 @@
 #include "framework/layout.h"
 #include "framework/queue_locks.h"
 #include "framework/queue_records.h"
+#include "framework/rows.h"
 #include "framework/shared_tables.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 
 namespace kv {
 namespace {
@@ -36,11 +36,12 @@ rt::Value KV_VSL2ICA(const rt::Value& id) {
 }
 
 rt::Value KV_VSL2DFCA(const rt::Value& id) {
-  const rt::Value accepted = ActiveServerRow().At(server_row::kAcceptedConnections);
-  for (size_t entry = accepted.Len(); entry >= 1; --entry) {
-    if (SameId(accepted.At(entry), id)) accepted.Delete(entry);
-  }
-  NoteChanged(var::kServers);
+  EditRows(var::kServers, [&id] {
+    const rt::Value accepted = ActiveServerRow().At(server_row::kAcceptedConnections);
+    for (size_t entry = accepted.Len(); entry >= 1; --entry) {
+      if (SameId(accepted.At(entry), id)) accepted.Delete(entry);
+    }
+  });
   const bool opened_here = !SharedTableOpen();
   if (!OpenSharedTable(shared_table::kMessageFile)) return rt::Value();
   dbf::Engine& engine = dbf::DefaultEngine();

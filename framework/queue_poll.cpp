@@ -11,9 +11,9 @@
 #include "framework/queue_connections.h"
 #include "framework/queue_locks.h"
 #include "framework/queue_records.h"
+#include "framework/rows.h"
 #include "framework/shared_tables.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "framework/veto_handler.h"
 #include "framework/work_area.h"
 #include "runtime/compare.h"
@@ -24,13 +24,6 @@ namespace {
 using namespace message_record;
 
 dbf::Engine& Engine() { return dbf::DefaultEngine(); }
-
-// Cells are set through the row afresh each time: a handler may append
-// servers, which moves the rows.
-void SetServerCell(int cell, const rt::Value& value) {
-  ActiveServerRow().Set(cell, value);
-  NoteChanged(var::kServers);
-}
 
 bool AddressedBy(const char* field) {
   return NameMatches(ReadField(field), ActiveServerRow().At(server_row::kName),

@@ -5,9 +5,9 @@
 #include "framework/layout.h"
 #include "framework/queue_poll.h"
 #include "framework/queue_records.h"
+#include "framework/rows.h"
 #include "framework/shared_tables.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/compare.h"
 
 namespace kv {
@@ -71,10 +71,11 @@ void QueueConnect() {
                                            {kR4, target},
                                            {kR5, kFalse}});
     if (number == 0) return;
-    const rt::Value& sender = ActiveServerRow();
-    sender.Set(server_row::kCurrentConnection, number);
-    sender.At(server_row::kAcceptedConnections).Append(number);
-    NoteChanged(var::kServers);
+    EditRows(var::kServers, [number] {
+      const rt::Value& sender = ActiveServerRow();
+      sender.Set(server_row::kCurrentConnection, number);
+      sender.At(server_row::kAcceptedConnections).Append(number);
+    });
   });
 }
 

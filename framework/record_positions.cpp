@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/layout.h"
+#include "framework/rows.h"
 #include "runtime/compare.h"
 
 namespace kv {
@@ -93,8 +94,7 @@ size_t RecordPositions::RemoveRecord(const rt::Value& rows, const IdCells& ids, 
   const size_t row =
       kept ? (number <= rows_.size() ? rows_[number - 1] : 0) : Walk(rows, ids, number);
   if (row == 0) return 0;
-  rows.Delete(row);
-  NoteChanged(var::kVars);
+  EditRows(var::kVars, [&rows, row] { rows.Delete(row); });
   if (!kept) return row;
   // Nothing ran between the catch-up and the removal: the rows behind it
   // moved up one, and that is all.

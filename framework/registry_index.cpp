@@ -40,7 +40,7 @@ size_t WalkFind(const rt::Value& table, const rt::Value& server, std::string_vie
   return 0;
 }
 
-RegistryIndex::RegistryIndex(const char* table, AddressForm form)
+RegistryIndex::RegistryIndex(const VarName& table, AddressForm form)
     : form_(form),
       watch_(table, rt::CellBit(code_row::kServer) | rt::CellBit(code_row::kAddress)) {}
 

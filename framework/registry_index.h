@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/layout.h"
 #include "framework/table_watch.h"
 #include "runtime/value.h"
 
@@ -46,8 +47,8 @@ size_t WalkFind(const rt::Value& table, const rt::Value& server, std::string_vie
 
 class RegistryIndex {
  public:
-  // An index of the framework table `table` (a kv::var constant).
-  RegistryIndex(const char* table, AddressForm form);
+  // An index of the framework table `table`.
+  RegistryIndex(const VarName& table, AddressForm form);
 
   // WalkFind(table, server, address, form) in time independent of the
   // table's size.

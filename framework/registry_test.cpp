@@ -94,7 +94,7 @@ TEST_F(RegistryTest, RegistrationsBelongToTheServerActiveWhenMade) {
   EXPECT_TRUE(KV_CALLR("A").is_empty());
   EXPECT_TRUE(KV_GRFUNC("A").is_empty());
   KV_CALLR("B");
-  rt::Assign(var::kActiveServer, 1);
+  rt::Assign(var::kActiveServer.text(), 1);
   EXPECT_TRUE(KV_CALLR("B").is_empty());
   KV_CALLR("A");
   EXPECT_EQ(Calls(), (Strings{"OTHER()@2", "R5139381072_1()@1"}));
@@ -157,7 +157,7 @@ TEST_F(RegistryTest, CodeRunByACallMayRegisterAndCallAgain) {
 // Hides KV_AS behind a private of its own while it calls "B".
 rt::Value CallAsServerTwo(rt::Args) {
   rt::CallLevel level("CALL_AS_SERVER_TWO");
-  rt::CreatePrivate(var::kActiveServer, 2);
+  rt::CreatePrivate(var::kActiveServer.text(), 2);
   return KV_CALLR("B");
 }
 
@@ -166,7 +166,7 @@ TEST_F(RegistryTest, APrivateActiveServerIsSeenWhileItLives) {
   KV_NEWR("CALL_AS_SERVER_TWO()", "A");
   KV_NEWSERVER("Server2", "Slave", "000");
   KV_NEWR("OTHER()", "B");
-  rt::Assign(var::kActiveServer, 1);
+  rt::Assign(var::kActiveServer.text(), 1);
   KV_CALLR("B");  // not server 1's
   KV_CALLR("A");
   KV_CALLR("B");
@@ -212,7 +212,7 @@ TEST_F(RegistryTest, RowsChangedInPlaceAreFoundAsTheWalkFindsThem) {
          KV_NEWSERVER("Server1", "Slave", "000");
          saved.At(1).Set(code_row::kAddress, "B");
          saved.At(2).Set(code_row::kAddress, "A");
-         rt::Assign(var::kResistances, saved);
+         rt::Assign(var::kResistances.text(), saved);
        },
        "A", "R5139381072_1()@1"},
   };
@@ -246,7 +246,7 @@ TEST_F(RegistryTest, OnForgetsEveryRegistration) {
 }
 
 TEST_F(RegistryTest, NewRTraceShowsTheCallTextAndTheAddress) {
-  rt::Assign(var::kVisible, true);
+  rt::Assign(var::kVisible.text(), true);
   KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
   ASSERT_EQ(console_.rows().size(), 6u);
   EXPECT_EQ(console_.rows()[1], " Creating New RESISTANCE...");

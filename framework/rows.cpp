@@ -15,23 +15,34 @@ double Flag3() { return StateVar(var::kFlag3).number(); }
 
 rt::Value Counter(int cell) { return ActiveServerRow().At(cell); }
 
-rt::Value AppendRow(const char* table, std::vector<rt::Value> cells) {
+rt::Value AppendRow(const VarName& table, std::vector<rt::Value> cells) {
   rt::Value row = rt::Value::ArrayOf(std::move(cells));
   StateVar(table).Append(row);
   NoteAppended(table);
   return row;
 }
 
-const rt::Value* LastRow(const char* table) {
+const rt::Value* LastRow(const VarName& table) {
   const rt::Value& rows = StateVar(table);
   return rt::ElementOrRaise(rows, rows.Len());
 }
 
-void SetLastCell(const char* table, int cell, const rt::Value& value) {
-  if (const rt::Value* row = LastRow(table)) {
-    row->Set(cell, value);
-    NoteChanged(table);
-  }
+void SetLastCell(const VarName& table, int cell, const rt::Value& value) {
+  if (const rt::Value* row = LastRow(table)) SetCell(table, *row, cell, value);
+}
+
+void SetCell(const VarName& table, const rt::Value& row, size_t cell, const rt::Value& value) {
+  row.Set(cell, value);
+  NoteChanged(table);
+}
+
+void SetServerCell(int cell, const rt::Value& value) {
+  SetCell(var::kServers, ActiveServerRow(), cell, value);
+}
+
+void DeleteRow(const VarName& table, size_t row) {
+  StateVar(table).Delete(row);
+  NoteChanged(table);
 }
 
 }  // namespace kv

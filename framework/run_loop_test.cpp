@@ -279,7 +279,7 @@ const std::vector<ScriptCase>& Cases() {
       {"a fire direction other than 1 to 4 runs no pass; the branch's name is still shown",
        [] {
          OneBranch(1);
-         rt::Variable(var::kServers).At(1).Set(server_row::kFireDirection, 5);
+         rt::Variable(var::kServers.text()).At(1).Set(server_row::kFireDirection, 5);
        },
        {{"idle", 0, "NAMES()"}, {"idle", 2, "KV_SHUTDOWN()"}},
        OnServer1({"idle", "names 0/0/0", "comp", "idle", "names C/B/No resistance", "comp"})},

@@ -305,8 +305,8 @@ class RunLoopWalkTest : public FrameworkTest {
       result += "\nerror " + std::to_string(hook_.errors()[error].gen_code) + "/" +
                 testing::Literal(hook_.errors()[error].sub_code);
     }
-    for (const char* table : {var::kServers, var::kCircuits, var::kBranches, var::kRes}) {
-      result += "\n" + testing::Literal(StateVar(table));
+    for (const VarName* table : {&var::kServers, &var::kCircuits, &var::kBranches, &var::kRes}) {
+      result += "\n" + testing::Literal(StateVar(*table));
     }
     for (int cell : {sysmem::kFiringCircuit, sysmem::kFiringBranch, sysmem::kFiringResistance}) {
       result += "\n" + testing::Literal(Sysmem(cell));

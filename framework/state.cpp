@@ -1,6 +1,7 @@
 #include "framework/state.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -13,12 +14,12 @@ namespace {
 // Creating a public variable under a visible name keeps that variable, so the
 // initial value is assigned afterwards: that is what makes a second KV_ON a
 // reset.
-void CreateWith(const char* name, rt::Value initial) {
-  rt::CreatePublic(name) = std::move(initial);
+void CreateWith(const VarName& name, rt::Value initial) {
+  rt::CreatePublic(name.text()) = std::move(initial);
 }
 
-void CreateEmptyLists(std::initializer_list<const char*> names) {
-  for (const char* name : names) CreateWith(name, rt::Value::NewArray());
+void CreateEmptyLists(std::initializer_list<std::reference_wrapper<const VarName>> names) {
+  for (const VarName& name : names) CreateWith(name, rt::Value::NewArray());
 }
 
 // KV_SYSMEM as first built: every cell's initial value, with cells 4 and 9
@@ -74,20 +75,20 @@ namespace internal {
 
 StateSlot state_slots[kStateSlots];
 
-rt::Value& FindStateVar(const char* name) {
+rt::Value& FindStateVar(const VarName& name) {
   // The name's slot, or the first free one after its home slot; nullptr when
   // every slot holds another name.
   StateSlot* slot = nullptr;
   for (size_t probe = 0, at = HomeSlot(name); probe < kStateSlots && slot == nullptr; ++probe) {
     StateSlot& candidate = state_slots[(at + probe) % kStateSlots];
-    if (candidate.name == name || candidate.name == nullptr) slot = &candidate;
+    if (candidate.name == &name || candidate.name == nullptr) slot = &candidate;
   }
-  if (slot != nullptr && slot->name == name && slot->version == rt::VariablesVersion()) {
+  if (slot != nullptr && slot->name == &name && slot->version == rt::VariablesVersion()) {
     return *slot->value;
   }
-  rt::Value* found = rt::FindVariable(name);
-  if (found == nullptr) return rt::Variable(name);  // raises the undefined-variable error
-  if (slot != nullptr) *slot = {name, found, rt::VariablesVersion()};
+  rt::Value* found = rt::FindVariable(name.text());
+  if (found == nullptr) return rt::Variable(name.text());  // raises the undefined-variable error
+  if (slot != nullptr) *slot = {&name, found, rt::VariablesVersion()};
   return *found;
 }
 

@@ -27,9 +27,8 @@ rt::Value KV_ON();
 
 // The framework variable `name`. Kept once found, until a variable is next
 // created or released, so that the framework's many reads of its state do
-// not each look a name up. REQUIRES: `name` has static storage (a kv::var
-// constant): it is remembered by address.
-inline rt::Value& StateVar(const char* name);
+// not each look a name up.
+inline rt::Value& StateVar(const VarName& name);
 
 // Cell `cell` of KV_SYSMEM.
 inline rt::Value& Sysmem(int cell);
@@ -55,7 +54,7 @@ namespace internal {
 // framework's few dozen names never push one another out. A slot's value is
 // good while the variable set has not changed since it was filled.
 struct StateSlot {
-  const char* name = nullptr;
+  const VarName* name = nullptr;
   rt::Value* value = nullptr;
   uint64_t version = 0;
 };
@@ -63,24 +62,24 @@ inline constexpr size_t kStateSlots = 256;
 extern StateSlot state_slots[kStateSlots];
 
 // The slot where the search for `name` begins.
-inline size_t HomeSlot(const char* name) {
-  const uintptr_t address = reinterpret_cast<uintptr_t>(name);
+inline size_t HomeSlot(const VarName& name) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(&name);
   return (address ^ address >> 8 ^ address >> 16) % kStateSlots;
 }
 
 // Looks `name` up, from its home slot on, and fills its slot.
-rt::Value& FindStateVar(const char* name);
+rt::Value& FindStateVar(const VarName& name);
 
 }  // namespace internal
 
-inline rt::Value& StateVar(const char* name) {
+inline rt::Value& StateVar(const VarName& name) {
   // A name whose home slot another name took first sits mostly in the next
   // slot: looking there too keeps it off the out-of-line search, which the
   // layout of the names in memory would otherwise pick for a hot name.
   const size_t home = internal::HomeSlot(name);
   const internal::StateSlot* slot = &internal::state_slots[home];
-  if (slot->name != name) slot = &internal::state_slots[(home + 1) % internal::kStateSlots];
-  if (slot->name == name && slot->version == rt::VariablesVersion()) return *slot->value;
+  if (slot->name != &name) slot = &internal::state_slots[(home + 1) % internal::kStateSlots];
+  if (slot->name == &name && slot->version == rt::VariablesVersion()) return *slot->value;
   return internal::FindStateVar(name);
 }
 

@@ -22,7 +22,7 @@ bool Same(const rt::Value& a, const rt::Value& b) {
 TEST_F(StateTest, OnCreatesEveryVariableWithItsInitialValue) {
   const rt::Value list = rt::Value::NewArray();
   const struct {
-    const char* name;
+    const VarName& name;
     rt::Value initial;
   } kCases[] = {
       {var::kVisible, false},
@@ -57,7 +57,7 @@ TEST_F(StateTest, OnCreatesEveryVariableWithItsInitialValue) {
       {var::kEsGoal, list},
       {var::kEsStep, list},
   };
-  for (const auto& c : kCases) EXPECT_TRUE(Same(Var(c.name), c.initial)) << c.name;
+  for (const auto& c : kCases) EXPECT_TRUE(Same(Var(c.name), c.initial)) << c.name.text();
   EXPECT_TRUE(hook_.errors().empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(StateTest, SecondOnDiscardsServersTablesAndSettings) {
   KV_NEWSERVER("Server1", "Slave", "000");
   Var(var::kResistances).Append(rt::Value::NewArray(3));
   Sysmem(sysmem::kServerLevel) = 2;
-  rt::Assign(var::kFlag, 4);
+  rt::Assign(var::kFlag.text(), 4);
   KV_ON();
   EXPECT_EQ(Var(var::kServers).Len(), 0u);
   EXPECT_EQ(Var(var::kResistances).Len(), 0u);
@@ -141,13 +141,13 @@ TEST_F(StateTest, CountersWithoutAServerRaiseTheBoundError) {
   EXPECT_EQ(hook_.errors().front().gen_code, rt::kGenBound);
   hook_.clear();
   KV_NEWSERVER("S", "Slave", "000");
-  rt::Assign(var::kActiveServer, 2);
+  rt::Assign(var::kActiveServer.text(), 2);
   KV_CONC();
   EXPECT_EQ(hook_.errors().front().gen_code, rt::kGenBound);
 }
 
 TEST_F(StateTest, NewServerTraceShowsTheRowAndWaitsForAKey) {
-  rt::Assign(var::kVisible, true);
+  rt::Assign(var::kVisible.text(), true);
   console_.FeedKey('x');
   KV_NEWSERVER("Server1", "Slave", "000");
   const auto& rows = console_.rows();
@@ -170,7 +170,7 @@ TEST_F(StateTest, NewServerTraceShowsTheRowAndWaitsForAKey) {
 }
 
 TEST_F(StateTest, TraceOfANonTextNameRaisesButKeepsTheRow) {
-  rt::Assign(var::kVisible, true);
+  rt::Assign(var::kVisible.text(), true);
   KV_NEWSERVER(7, "Slave", rt::Value());
   EXPECT_EQ(Var(var::kServers).Len(), 1u);
   ASSERT_EQ(hook_.errors().size(), 2u);
@@ -180,7 +180,7 @@ TEST_F(StateTest, TraceOfANonTextNameRaisesButKeepsTheRow) {
 }
 
 TEST_F(StateTest, OnlyAVisibleTrueTurnsTheTraceOn) {
-  rt::Assign(var::kVisible, 1);
+  rt::Assign(var::kVisible.text(), 1);
   KV_NEWSERVER("S", "Slave", "000");
   EXPECT_EQ(console_.clears(), 0);
 }

@@ -4,8 +4,8 @@
 
 #include "framework/electron_rows.h"
 #include "framework/layout.h"
+#include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -55,19 +55,21 @@ rt::Value KV_UPLOADSUBSHELL() {
   Sysmem(sysmem::kElectronDomain) = rt::Value::NewArray();
   Sysmem(sysmem::kDomainCursor) = 0;
   const rt::Value server = StateVar(var::kActiveServer);
-  const rt::Value rows = StateVar(var::kVars);
-  bool stored = false;
-  for (size_t index = 1; index <= rows.Len(); ++index) {
-    const rt::Value& row = rows.At(index);
-    if (!IsElectronOf(row, server, ids) || !IsVariableElectron(row)) continue;
-    // Kept as it was when its variable is missing: the error says so, and
-    // the hook's answer is no value of the program's.
-    if (const rt::Value* variable = rt::FindVariableByName(row.At(electron_row::kName))) {
-      row.Set(electron_row::kValue, *variable);
-      stored = true;
+  EditRows(var::kVars, [&server, &ids] {
+    const rt::Value rows = StateVar(var::kVars);
+    bool stored = false;
+    for (size_t index = 1; index <= rows.Len(); ++index) {
+      const rt::Value& row = rows.At(index);
+      if (!IsElectronOf(row, server, ids) || !IsVariableElectron(row)) continue;
+      // Kept as it was when its variable is missing: the error says so, and
+      // the hook's answer is no value of the program's.
+      if (const rt::Value* variable = rt::FindVariableByName(row.At(electron_row::kName))) {
+        row.Set(electron_row::kValue, *variable);
+        stored = true;
+      }
     }
-  }
-  if (stored) NoteChanged(var::kVars);
+    return stored;
+  });
   return rt::Value();
 }
 

@@ -38,7 +38,7 @@ class WantedName {
 // ids in cells 2 to id_cell - 1, their own id in `id_cell` and the name
 // right after it (ATOM_ROW, SHELL_ROW, SUBSHELL_ROW). True when a row was
 // found, its id then in *id.
-bool Step(const char* table, int id_cell, const rt::Value* const* parents, const rt::Value& name,
+bool Step(const VarName& table, int id_cell, const rt::Value* const* parents, const rt::Value& name,
           NameRule name_rule, const rt::Value* server, rt::Value* id) {
   static_assert(atom_row::kName == atom_row::kAtomId + 1 &&
                 shell_row::kName == shell_row::kShellId + 1 &&
@@ -65,7 +65,7 @@ void LookUpSubshell(const rt::Value& atom, const rt::Value& shell, const rt::Val
   const rt::Value* const parents[] = {&ids->atom, &ids->shell};
   StepsFound steps_found;
   const struct {
-    const char* table;
+    const VarName& table;
     int id_cell;
     const rt::Value& name;
     NameRule name_rule;

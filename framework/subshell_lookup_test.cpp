@@ -27,7 +27,7 @@ class SubshellLookupTest : public FrameworkTest {
     Add(var::kSubshells, {2, 1, 1, 1, "SUB"});
     Add(var::kSubshells, {2, 1, 1, 2, " sub2"});
   }
-  static void Add(const char* table, std::vector<rt::Value> row) {
+  static void Add(const VarName& table, std::vector<rt::Value> row) {
     Var(table).Append(rt::Value::ArrayOf(std::move(row)));
   }
   static std::string Shown(const SubshellIds& ids) {

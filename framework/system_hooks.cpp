@@ -6,8 +6,8 @@
 #include "framework/name_match.h"
 #include "framework/nets.h"
 #include "framework/registry.h"
+#include "framework/rows.h"
 #include "framework/state.h"
-#include "framework/table_watch.h"
 #include "runtime/error.h"
 
 namespace kv {
@@ -102,8 +102,9 @@ rt::Value KV_SYSADD(const rt::Value& event, const rt::Value& address, const rt::
                     const rt::Value& net) {
   const size_t number = EventNumber(event);
   if (number == 0) return rt::Value();
-  HookList(number).Append(rt::Value::ArrayOf({address, type, net, StateVar(var::kActiveServer)}));
-  NoteChanged(var::kSystemHooks);
+  EditRows(var::kSystemHooks, [&] {
+    HookList(number).Append(rt::Value::ArrayOf({address, type, net, StateVar(var::kActiveServer)}));
+  });
   return rt::Value();
 }
 
@@ -111,20 +112,22 @@ rt::Value KV_SYSDEL(const rt::Value& event, const rt::Value& address, const rt::
                     const rt::Value& net) {
   const size_t number = EventNumber(event);
   if (number == 0) return rt::Value();
-  const rt::Value list = HookList(number);
-  bool removed = false;
-  for (size_t entry = 1; entry <= list.Len();) {
-    const rt::Value hook = list.At(entry);
-    if (NameMatches(hook.At(hook_row::kAddress), address, kPrefixAsStored) &&
-        NameMatches(hook.At(hook_row::kServerType), type, kExactAsStored) &&
-        NameMatches(hook.At(hook_row::kNetName), net, kPrefixAsStored)) {
-      list.Delete(entry);
-      removed = true;
-    } else {
-      ++entry;
+  EditRows(var::kSystemHooks, [&] {
+    const rt::Value list = HookList(number);
+    bool removed = false;
+    for (size_t entry = 1; entry <= list.Len();) {
+      const rt::Value hook = list.At(entry);
+      if (NameMatches(hook.At(hook_row::kAddress), address, kPrefixAsStored) &&
+          NameMatches(hook.At(hook_row::kServerType), type, kExactAsStored) &&
+          NameMatches(hook.At(hook_row::kNetName), net, kPrefixAsStored)) {
+        list.Delete(entry);
+        removed = true;
+      } else {
+        ++entry;
+      }
     }
-  }
-  if (removed) NoteChanged(var::kSystemHooks);
+    return removed;
+  });
   return rt::Value();
 }
 

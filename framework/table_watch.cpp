@@ -1,34 +1,31 @@
 #include "framework/table_watch.h"
 
-#include <string_view>
 #include <unordered_map>
 
 namespace kv {
 namespace {
 
-// By the table's name, not its address: a name constant used in two
-// translation units need not be one string in memory. References stay valid
-// as tables are added.
-TableCounts& MutableCountsOf(const char* table) {
-  static std::unordered_map<std::string_view, TableCounts> counts;
-  return counts[table];
+// References stay valid as tables are added.
+TableCounts& MutableCountsOf(const VarName& table) {
+  static std::unordered_map<const VarName*, TableCounts> counts;
+  return counts[&table];
 }
 
 }  // namespace
 
-const TableCounts& CountsOf(const char* table) { return MutableCountsOf(table); }
+const TableCounts& CountsOf(const VarName& table) { return MutableCountsOf(table); }
 
-void NoteAppended(const char* table) {
+void NoteAppended(const VarName& table) {
   ++MutableCountsOf(table).appends;
   rt::NoteWatchedChange();
 }
 
-void NoteChanged(const char* table) {
+void NoteChanged(const VarName& table) {
   ++MutableCountsOf(table).changes;
   rt::NoteWatchedChange();
 }
 
-TableWatch::TableWatch(const char* table, rt::CellMask cells)
+TableWatch::TableWatch(const VarName& table, rt::CellMask cells)
     : counts_(&MutableCountsOf(table)), cells_(cells), shared_changes_(&rt::SharedWatchChanges()) {}
 
 void TableWatch::Seen(const rt::Value& rows) {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/layout.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -35,16 +36,13 @@ struct TableCounts {
 };
 
 // The counts of the framework table `table`, for as long as the process runs.
-// REQUIRES: `table` is a kv::var constant (it is kept, not copied).
-const TableCounts& CountsOf(const char* table);
+const TableCounts& CountsOf(const VarName& table);
 
 // Record that rows were appended to the framework table `table`.
-// REQUIRES: as CountsOf.
-void NoteAppended(const char* table);
+void NoteAppended(const VarName& table);
 
 // Record that rows of `table` were removed, moved or changed in place.
-// REQUIRES: as CountsOf.
-void NoteChanged(const char* table);
+void NoteChanged(const VarName& table);
 
 // What one index or cache knows of one framework table.
 class TableWatch {
@@ -56,8 +54,8 @@ class TableWatch {
   };
 
   // An index of the table `table` whose answers depend on the cells
-  // `cells` of its rows. REQUIRES: `table` is a kv::var constant.
-  explicit TableWatch(const char* table, rt::CellMask cells = rt::kAllCells);
+  // `cells` of its rows.
+  explicit TableWatch(const VarName& table, rt::CellMask cells = rt::kAllCells);
 
   // How `rows`, the array that the table now holds, differs from the one
   // given to the last Seen. Before any Seen: kOther.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "framework/layout.h"
 #include "framework/servers.h"
 #include "framework/testing/test_fixture.h"
@@ -60,15 +62,15 @@ TEST_F(TableWatchAcrossFilesTest, AppendNotedByTheFrameworkIsCountedHere) {
   EXPECT_EQ(CountsOf(var::kServers).appends, appends + 1);
 }
 
-TEST(TableWatchTest, ATableIsKnownByItsNameWhereverItsConstantLies) {
-  // Another copy of the name, as another file's use of the constant may be.
-  static const char kVarsElsewhere[] = "KV_VARS";
-  ASSERT_NE(static_cast<const char*>(kVarsElsewhere), var::kVars);
-  rt::Value rows = rt::Value::ArrayOf({1});
-  TableWatch watch(var::kVars);
-  watch.Seen(rows);
-  NoteChanged(kVarsElsewhere);
-  EXPECT_EQ(watch.Check(rows), Change::kOther);
+// A table is known by its one name: no other name can be made from a text or
+// copied from it, so that no second name counts the table's changes apart.
+static_assert(!std::is_constructible_v<VarName, const char (&)[8]>);
+static_assert(!std::is_constructible_v<VarName, const char*>);
+static_assert(!std::is_copy_constructible_v<VarName>);
+
+TEST(TableWatchTest, ANameReadsAsTheVariableItNames) {
+  EXPECT_STREQ(var::kVars.text(), "KV_VARS");
+  EXPECT_STREQ(var::kConnections.text(), "KV_CONNECTIONS");
 }
 
 }  // namespace

@@ -19,19 +19,19 @@ namespace {
 
 using Changes = std::set<std::string>;
 
-const char* const kVerbTables[] = {
-    var::kAtoms,       var::kShells,    var::kSubshells,     var::kVars,       var::kVessels,
-    var::kVesselAtoms, var::kReactions, var::kReactionItems, var::kCircuits,   var::kBranches,
-    var::kRes,         var::kVetos,     var::kChannels,      var::kConnections};
+const VarName* const kVerbTables[] = {
+    &var::kAtoms,       &var::kShells,    &var::kSubshells,     &var::kVars,       &var::kVessels,
+    &var::kVesselAtoms, &var::kReactions, &var::kReactionItems, &var::kCircuits,   &var::kBranches,
+    &var::kRes,         &var::kVetos,     &var::kChannels,      &var::kConnections};
 
 std::string Shown(const rt::Value& value) { return testing::Literal(value, testing::Texts::kBare); }
 
 // Every row of the verbs' tables, as text.
 std::vector<std::vector<std::string>> Snapshot() {
   std::vector<std::vector<std::string>> tables;
-  for (const char* table : kVerbTables) {
+  for (const VarName* table : kVerbTables) {
     std::vector<std::string> rows;
-    for (const rt::Value& row : StateVar(table).Elements()) rows.push_back(Shown(row));
+    for (const rt::Value& row : StateVar(*table).Elements()) rows.push_back(Shown(row));
     tables.push_back(rows);
   }
   return tables;
@@ -45,9 +45,9 @@ Changes Diff(const std::vector<std::vector<std::string>>& before,
   for (size_t t = 0; t < before.size(); ++t) {
     for (size_t r = 0; r < after[t].size(); ++r) {
       if (r >= before[t].size()) {
-        changes.insert(std::string(kVerbTables[t]) + "+" + after[t][r]);
+        changes.insert(std::string(kVerbTables[t]->text()) + "+" + after[t][r]);
       } else if (after[t][r] != before[t][r]) {
-        changes.insert(std::string(kVerbTables[t]) + "[" + std::to_string(r + 1) +
+        changes.insert(std::string(kVerbTables[t]->text()) + "[" + std::to_string(r + 1) +
                        "]=" + after[t][r]);
       }
     }
@@ -82,7 +82,7 @@ class VerbsTest : public FrameworkTest {
     Append(var::kChannels, {1, 1, "CH", {}, {}, {}, {}});
     Append(var::kConnections, {1, 1, "CN", 0, 0, 0, 0, 0, 0, 0, 0, 0, rt::Value::NewArray()});
   }
-  static void Append(const char* table, std::vector<rt::Value> row) {
+  static void Append(const VarName& table, std::vector<rt::Value> row) {
     StateVar(table).Append(rt::Value::ArrayOf(std::move(row)));
   }
 };
@@ -420,7 +420,7 @@ TEST_F(VerbsTest, CreatingVerbsShowTheirNewRowWhenTheTraceIsOn) {
   for (const auto& c : kCases) {
     Reset();
     SetFlags(c.flag, c.flag2, c.flag3);
-    rt::Assign(var::kVisible, true);
+    rt::Assign(var::kVisible.text(), true);
     const int waits = console_.key_waits();
     c.call();
     const Rows shown(console_.rows().begin() + 1, console_.rows().end());

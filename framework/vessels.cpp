@@ -21,7 +21,7 @@ constexpr std::array<CursorList, 4> kItemLists = {
 // The id of the LAST row of `server` in `table` whose name begins with
 // `name`, both trimmed and upper-cased; 0 when none matches. Vessel and
 // reaction rows keep the server in cell 1, the id in cell 2, the name in 3.
-rt::Value LastIdNamed(const char* table, const rt::Value& name, const rt::Value& server) {
+rt::Value LastIdNamed(const VarName& table, const rt::Value& name, const rt::Value& server) {
   static_assert(vessel_row::kVesselId == reaction_row::kReactionId);
   static_assert(vessel_row::kName == reaction_row::kName);
   const rt::Value rows = StateVar(table);
@@ -34,7 +34,7 @@ rt::Value LastIdNamed(const char* table, const rt::Value& name, const rt::Value&
 // and `server`, in table order. The length is read again at each row, as the
 // hook answering a failed comparison may change the table.
 template <typename Take>
-void ForRowsOf(const char* table, const rt::Value& id, const rt::Value& server, Take&& take) {
+void ForRowsOf(const VarName& table, const rt::Value& id, const rt::Value& server, Take&& take) {
   static_assert(vessel_atom_row::kVesselId == reaction_item_row::kReactionId);
   const rt::Value rows = StateVar(table);
   for (size_t number = 1; number <= rows.Len(); ++number) {

@@ -6,14 +6,14 @@ namespace kv {
 
 WatchGroup::WatchGroup(std::initializer_list<WatchedTable> tables) {
   for (const WatchedTable& table : tables) {
-    tables_.push_back({table.name, TableWatch(table.name, table.cells), nullptr});
+    tables_.push_back({table.name, TableWatch(*table.name, table.cells), nullptr});
   }
 }
 
 uint64_t WatchGroup::Recheck() {
   // The variables stay where they are until one is created or released.
   if (const uint64_t version = rt::VariablesVersion(); version != variables_version_) {
-    for (Table& table : tables_) table.rows = &StateVar(table.name);
+    for (Table& table : tables_) table.rows = &StateVar(*table.name);
     variables_version_ = version;
   }
   bool changed = false;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "framework/layout.h"
 #include "framework/table_watch.h"
 #include "runtime/value.h"
 #include "runtime/variables.h"
@@ -19,9 +20,9 @@ namespace kv {
 
 // A table that a cache reads, and the cells of its rows that it reads.
 struct WatchedTable {
-  WatchedTable(const char* table, rt::CellMask read_cells = rt::kAllCells)  // NOLINT: a name
-      : name(table), cells(read_cells) {}
-  const char* name;  // a kv::var constant
+  WatchedTable(const VarName& table, rt::CellMask read_cells = rt::kAllCells)  // NOLINT: a name
+      : name(&table), cells(read_cells) {}
+  const VarName* name;
   rt::CellMask cells;
 };
 
@@ -60,7 +61,7 @@ class WatchGroup {
   uint64_t Recheck();
 
   struct Table {
-    const char* name;
+    const VarName* name;
     TableWatch watch;
     const rt::Value* rows;
   };

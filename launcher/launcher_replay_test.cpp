@@ -42,7 +42,7 @@ TEST_F(LauncherReplayTest, StartProcedureLeavesOneServerItsCircuitAndItsCode) {
   EXPECT_EQ(Cell(var::kServers, 1, server_row::kEigenvalue).text(), "000");
   EXPECT_EQ(Var(var::kActiveServer).number(), 1);
   const struct {
-    const char* table;
+    const VarName& table;
     std::vector<rt::Value> row;
   } kRows[] = {
       {var::kCircuits, {1, 1, "Main", "", "OFF"}},
@@ -51,12 +51,12 @@ TEST_F(LauncherReplayTest, StartProcedureLeavesOneServerItsCircuitAndItsCode) {
       {var::kIdle, {1, "WIN32EVENTS"}},
   };
   for (const auto& expected : kRows) {
-    ASSERT_EQ(Var(expected.table).Len(), 1u) << expected.table;
+    ASSERT_EQ(Var(expected.table).Len(), 1u) << expected.table.text();
     const rt::Value& row = Var(expected.table).At(1);
-    ASSERT_EQ(row.Len(), expected.row.size()) << expected.table;
+    ASSERT_EQ(row.Len(), expected.row.size()) << expected.table.text();
     for (size_t cell = 1; cell <= row.Len(); ++cell) {
       EXPECT_TRUE(rt::ValuesEqual(row.At(cell), expected.row[cell - 1], rt::Equality::kExact))
-          << expected.table << " cell " << cell;
+          << expected.table.text() << " cell " << cell;
     }
   }
   ASSERT_EQ(Var(var::kResistances).Len(), 2u);
@@ -68,9 +68,9 @@ TEST_F(LauncherReplayTest, StartProcedureLeavesOneServerItsCircuitAndItsCode) {
   EXPECT_EQ(Var(var::kFlag).number(), 4);
   EXPECT_EQ(Var(var::kFlag2).number(), 3);
   EXPECT_EQ(Var(var::kFlag3).number(), 3);
-  for (const char* untouched : {var::kAtoms, var::kVars, var::kVetos, var::kChannels,
-                                var::kConnections, var::kVessels, var::kReactions}) {
-    EXPECT_EQ(Var(untouched).Len(), 0u) << untouched;
+  for (const VarName* untouched : {&var::kAtoms, &var::kVars, &var::kVetos, &var::kChannels,
+                                   &var::kConnections, &var::kVessels, &var::kReactions}) {
+    EXPECT_EQ(Var(*untouched).Len(), 0u) << untouched->text();
   }
   EXPECT_TRUE(hook_.errors().empty());
   EXPECT_EQ(console_.clears(), 0);  // the launcher never turns the trace on

@@ -55,15 +55,15 @@ Strings KeptArguments() {
 class Kit : public kit::headless::RecordingBackend {
  public:
   kit::Handle CreateMainWindow(const kit::WindowSpec& spec) override {
-    at_window = {Rows(kv::var::kResistances),
-                 Rows(kv::var::kIdle),
-                 Rows(kv::var::kServers),
-                 Rows(kv::var::kCircuits),
-                 Rows(kv::var::kBranches),
-                 Rows(kv::var::kRes),
-                 rt::Variable(kv::var::kFlag).number(),
-                 rt::Variable(kv::var::kFlag2).number(),
-                 rt::Variable(kv::var::kFlag3).number()};
+    at_window = {Rows(kv::var::kResistances.text()),
+                 Rows(kv::var::kIdle.text()),
+                 Rows(kv::var::kServers.text()),
+                 Rows(kv::var::kCircuits.text()),
+                 Rows(kv::var::kBranches.text()),
+                 Rows(kv::var::kRes.text()),
+                 rt::Variable(kv::var::kFlag.text()).number(),
+                 rt::Variable(kv::var::kFlag2.text()).number(),
+                 rt::Variable(kv::var::kFlag3.text()).number()};
     kept_at_window = KeptArguments();
     return RecordingBackend::CreateMainWindow(spec);
   }
@@ -108,7 +108,8 @@ class LauncherTest : public ::testing::Test {
 std::vector<double> before_main;
 Strings main_arguments;
 rt::Value NoteStateBeforeMain(rt::Args args) {
-  before_main = {Rows("KV_ESRES"), Rows("KV_ESGOAL"), Rows("KV_ESSTEP"), Rows(kv::var::kServers)};
+  before_main = {Rows("KV_ESRES"), Rows("KV_ESGOAL"), Rows("KV_ESSTEP"),
+                 Rows(kv::var::kServers.text())};
   main_arguments.clear();
   for (const rt::Value& arg : args) main_arguments.push_back(arg.text());
   return rt::Value();
@@ -142,7 +143,7 @@ TEST_F(LauncherTest, WhenTheResistanceRunsTheServerItsCircuitAndItsCodeExist) {
   EXPECT_EQ(kit_.at_window, (std::vector<double>{2, 1, 1, 1, 1, 1, 4, 3, 3}));
   EXPECT_EQ(rt::Variable("TRUE").logical(), true);
   EXPECT_EQ(rt::Variable("FALSE").logical(), false);
-  const rt::Value& code = rt::Variable(kv::var::kResistances);
+  const rt::Value& code = rt::Variable(kv::var::kResistances.text());
   EXPECT_EQ(code.At(1).At(2).text(), "WIN32EVENTS()");
   EXPECT_EQ(code.At(2).At(2).text(), "R5139381072_1()");
   EXPECT_EQ(code.At(2).At(3).text(), kMainAddress);
@@ -312,8 +313,8 @@ TEST_F(LauncherTest, StartServerRunsTheLoopOnMainsStateWithTheMessageDrainInEver
   EXPECT_EQ(passes, 3);
   EXPECT_EQ(kit_.CallsOf("ProcessMessages").size(), 3u);
   EXPECT_TRUE(kit_.CallsOf("CreateMainWindow").empty());  // the circuit "Main" is off
-  EXPECT_EQ(Rows(kv::var::kNets), 0);  // a slave joins no net while none is current
-  const rt::Value& sysmem = rt::Variable(kv::var::kSysmem);
+  EXPECT_EQ(Rows(kv::var::kNets.text()), 0);  // a slave joins no net while none is current
+  const rt::Value& sysmem = rt::Variable(kv::var::kSysmem.text());
   EXPECT_EQ(sysmem.At(kv::sysmem::kFiringCircuit).text(), "Main");
   EXPECT_EQ(sysmem.At(kv::sysmem::kFiringBranch).text(), "No branch");
   EXPECT_EQ(sysmem.At(kv::sysmem::kFiringResistance).text(), "No resistance");

@@ -34,18 +34,18 @@ rt::Value MAIN(rt::Args args) {
 }
 
 void DefineMainCircuit() {
-  rt::Assign(kv::var::kFlag3, 1);
-  rt::Assign(kv::var::kFlag, 1);
-  rt::Assign(kv::var::kFlag2, 1);
+  rt::Assign(kv::var::kFlag3.text(), 1);
+  rt::Assign(kv::var::kFlag.text(), 1);
+  rt::Assign(kv::var::kFlag2.text(), 1);
   // Matter and vessel verbs off; circuit verbs define circuits, branches
   // and resistances.
-  rt::Assign(kv::var::kFlag, 4);
-  rt::Assign(kv::var::kFlag2, 3);
-  rt::Assign(kv::var::kFlag3, 2);
+  rt::Assign(kv::var::kFlag.text(), 4);
+  rt::Assign(kv::var::kFlag2.text(), 3);
+  rt::Assign(kv::var::kFlag3.text(), 2);
   kv::KV_NEWCIRCUIT("Main");
   kv::KV_NEWBRANCH("Main");
   kv::KV_NRESIS("Main");
-  rt::Assign(kv::var::kFlag3, 3);
+  rt::Assign(kv::var::kFlag3.text(), 3);
   kv::KV_NEWR("WIN32EVENTS()", "WIN32EVENTS");
   kv::KV_ADDRES("WIN32EVENTS");
   kv::KV_NEWR("R5139381072_1()", kMainAddress);

@@ -32,12 +32,12 @@ std::string Shown(const rt::Value& value) {
 }
 
 void ShutEveryServerDown() {
-  const rt::Value& servers = rt::Variable(var::kServers);
+  const rt::Value& servers = rt::Variable(var::kServers.text());
   for (const rt::Value& row : servers.Elements()) row.Set(server_row::kShutdown, true);
 }
 
 void Record(const std::string& entry) {
-  Trace().push_back(entry + "@" + Shown(rt::Variable(var::kActiveServer)));
+  Trace().push_back(entry + "@" + Shown(rt::Variable(var::kActiveServer.text())));
 }
 
 rt::Value T(rt::Args args) {
@@ -72,12 +72,12 @@ rt::Value SetCell(rt::Args args) {
 }
 
 rt::Value SwitchTo(rt::Args args) {
-  rt::Assign(var::kActiveServer, args[0]);
+  rt::Assign(var::kActiveServer.text(), args[0]);
   return rt::Value();
 }
 
 // Definition verbs define circuits, branches and resistances.
-void CodeSection() { rt::Assign(var::kFlag3, flag_mode::kCodeSection); }
+void CodeSection() { rt::Assign(var::kFlag3.text(), flag_mode::kCodeSection); }
 
 // Registers T(label) under `address` for the active server.
 void Code(const std::string& label, const std::string& address) {

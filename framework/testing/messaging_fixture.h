@@ -90,7 +90,7 @@ class MessagingTest : public FrameworkTest {
   static rt::Value Seen(rt::Args args) {
     std::string call = "SEEN(";
     for (size_t i = 0; i < args.count(); ++i) call += (i > 0 ? "," : "") + Literal(args[i]);
-    Calls().push_back(call + ")@" + Literal(*rt::FindVariable(var::kActiveServer)));
+    Calls().push_back(call + ")@" + Literal(*rt::FindVariable(var::kActiveServer.text())));
     return rt::Value();
   }
 };

@@ -31,7 +31,7 @@ class FrameworkTest : public ::testing::Test {
     rt::ClearVariables();
   }
 
-  static rt::Value& Var(const char* name) { return StateVar(name); }
+  static rt::Value& Var(const VarName& name) { return StateVar(name); }
   // Evaluates a call text as generated code makes it, with every framework
   // procedure known by name.
   static rt::Value Run(std::string_view call_text) {
@@ -45,7 +45,7 @@ class FrameworkTest : public ::testing::Test {
     (void)registered;
   }
   // Cell `cell` of row `row` of the framework table `table`.
-  static rt::Value& Cell(const char* table, size_t row, int cell) {
+  static rt::Value& Cell(const VarName& table, size_t row, int cell) {
     return Var(table).At(row).MutableAt(cell);
   }
   static void SetFlags(int flag, int flag2, int flag3);

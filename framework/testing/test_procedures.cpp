@@ -32,7 +32,7 @@ rt::Value Recorder(rt::Args args) {
     if (i > 0) call += ",";
     call += Shown(args[i]);
   }
-  const rt::Value* server = rt::FindVariable(var::kActiveServer);
+  const rt::Value* server = rt::FindVariable(var::kActiveServer.text());
   Calls().push_back(call + ")@" + (server ? Shown(*server) : "-"));
   // Copied: a text may change the body.
   const std::vector<std::string> body = Bodies(kIndex);
