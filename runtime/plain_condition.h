@@ -27,8 +27,7 @@ bool IsPlainCondition(const Expression& expression);
 // of the wrong types, the nesting limit) or give anything but a logical.
 // REQUIRES: IsPlainCondition(expression); operands has expression.names.size()
 // elements.
-std::optional<bool> PlainConditionHolds(const Expression& expression,
-                                        const Value* const* operands);
+std::optional<bool> PlainConditionHolds(const Expression& expression, const Value* const* operands);
 
 }  // namespace rt
 

@@ -99,9 +99,8 @@ TEST_F(PlainConditionTest, ConditionsThatComputeOrCallAreNotPlain) {
   // Each left side waits on the stack for the comparison on its right.
   std::string deep = "YES";
   for (int depth = 0; depth < 20; ++depth) deep = "YES == (" + deep + ")";
-  for (const std::string& text : std::vector<std::string>{"ID(YES)", "AGE + 1 > 2", "-AGE < 0",
-                                                          "LIST[1] == 1", "AGE % 2 == 0",
-                                                          "NAME ==", deep}) {
+  for (const std::string& text : std::vector<std::string>{
+           "ID(YES)", "AGE + 1 > 2", "-AGE < 0", "LIST[1] == 1", "AGE % 2 == 0", "NAME ==", deep}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(IsPlainCondition(*Compile(text)));
   }
