@@ -365,8 +365,9 @@ bool QuickPasses(const rt::Expression& condition, double* pass) {
   const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
   if (cells == nullptr || cells->size() < sysmem::kSearchResult) return false;
   const rt::Value& count_cell = (*cells)[sysmem::kVdfRecordCount - 1];
+  if (!count_cell.is_number() || !(*cells)[sysmem::kVdfRecordCursor - 1].is_number()) return false;
   const size_t first = CursorRecord(sysmem);
-  if (!count_cell.is_number() || first == 0) return false;
+  if (first == 0) return false;
   const double count = count_cell.number();
   const rt::Value& descriptors = (*cells)[sysmem::kVdfFields - 1];
   std::vector<const rt::Value*> fields;

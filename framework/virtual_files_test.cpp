@@ -615,6 +615,33 @@ TEST_F(VirtualFileTest, PlainConditionsSearchAsConditionsThatCallCode) {
             "1132@3:'C':2 .T.@4:'D':3 | .F.@4:'D':3 | ");
 }
 
+// Code run by an error makes the cursor a text and answers the count, so
+// moving on keeps the text: the next pass reads the cursor once, raising
+// once, whether or not the condition calls code.
+TEST_F(VirtualFileTest, ACursorMadeATextDuringASearchRaisesOnceAtEachRead) {
+  for (const char* condition : {"AGE == 4", "OTHER() = 'OTHER' .AND. AGE == 4"}) {
+    rt::ClearVariables();
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    SetFlags(1, 1, 0);
+    DefineCustomers({{"A", 1}, {"B", 2}});
+    AddElectrons({{"REC", 2, rt::Value::ArrayOf({"C", "x"})}});  // comparing its age raises
+    AddRecord({"D", 4});
+    Run("KV_OVDF('CUST')");
+    size_t errors = 0;
+    rt::ErrorHook previous = rt::SetErrorHook([&errors](const rt::Error&) {
+      if (errors++ == 0) Var(var::kSysmem).Set(sysmem::kVdfRecordCursor, "x");
+      return rt::Value(4);
+    });
+    Run(std::string("KV_SEARABOUT(\"") + condition + "\")");
+    rt::SetErrorHook(std::move(previous));
+    EXPECT_EQ(Literal(Run("KV_TAR()")), ".T.") << condition;
+    EXPECT_EQ(Literal(Var(var::kSysmem).At(sysmem::kVdfRecordCursor)), "'x'") << condition;
+    EXPECT_EQ(errors, 3u) << condition;  // comparing, moving on, loading
+    EXPECT_EQ(Loaded(), "'D'/4") << condition;
+  }
+}
+
 // A record list shorter than the descriptors (a second open added fields;
 // a variable electron whose value is no list) raises the bound error for
 // the first missing position, and nothing reads or writes past it.
