@@ -6,9 +6,23 @@
 # in the native build link-time optimisation, which drops and merges across
 # files what neither the compiler nor the linker can alone. (-Os makes the
 # launcher smaller still but the framework and the tables up to three times
-# slower; against plain -O3 these flags cost the virtual-file search about a
-# fifth.) The cross builds leave link-time optimisation out: it would link
-# every test program under Wine again, for a size nothing there measures.
+# slower, so only the code that runs once takes it; the virtual-file search
+# is no slower with these flags than with plain -O3.) The cross builds leave
+# link-time optimisation out: it would link every test program under Wine
+# again, for a size nothing there measures.
+
+# orb_release_for_size(TARGET...): code that runs once at start-up or on an
+# error (windows, message boxes, the error handler, the launcher's and the
+# uninstaller's own steps) is built with -Os in release builds: about 20 kB
+# less launcher code, nearly all of it resident.
+function(orb_release_for_size)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    foreach(target ${ARGN})
+      target_compile_options(${target} PRIVATE -Os)
+    endforeach()
+  endif()
+endfunction()
+
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   return()
 endif()

@@ -110,6 +110,10 @@ void RecordPositions::NoteValueChange(const rt::Value& rows) {
   if (current) watch_.Seen(rows);
 }
 
+const std::vector<size_t>* RecordPositions::CurrentRows(const rt::Value& rows, const IdCells& ids) {
+  return CatchUp(rows, ids) ? &rows_ : nullptr;
+}
+
 bool RecordPositions::CatchUp(const rt::Value& rows, const IdCells& ids) {
   if (!rows.is_array()) {
     built_ = false;

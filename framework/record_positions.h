@@ -65,12 +65,21 @@ class RecordPositions {
   // they were up to date before.
   void NoteValueChange(const rt::Value& rows);
 
+  // The rows (1-based) of the records, in record order, brought up to date
+  // for `rows` and `ids`; nullptr when the walk must answer. Good for as
+  // long as nothing changes KV_VARS or the ids.
+  const std::vector<size_t>* CurrentRows(const rt::Value& rows, const IdCells& ids);
+
+  // Asks the cache for what reading the records a few numbers past
+  // `number` will need, so that a caller moving on from record to record
+  // finds it there. REQUIRES: the positions are up to date for `rows`.
+  void FetchAhead(const rt::Value& rows, size_t number) const;
+
  private:
   // Brings the positions up to date; false when the walk must answer.
   bool CatchUp(const rt::Value& rows, const IdCells& ids);
   void Rebuild(const rt::Value& rows, const IdCells& ids);
   void Scan(const rt::Value& rows, size_t first);
-  void FetchAhead(const rt::Value& rows, size_t number) const;
 
   TableWatch watch_;
   SubshellIds ids_;

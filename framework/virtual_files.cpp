@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
+#include "runtime/plain_condition.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -193,10 +195,7 @@ class FieldVariables {
       slots_.clear();
       version_ = rt::VariablesVersion();
     }
-    if (position <= slots_.size()) {
-      const Slot& slot = slots_[position - 1];
-      if (slot.variable != nullptr && slot.name == name) return slot;
-    }
+    if (const Slot* slot = Kept(position, name)) return *slot;
     rt::Value& variable = rt::CreatePublic(name);
     // A public variable made for a name that had none hides no other: the
     // kept ones stay good.
@@ -205,6 +204,14 @@ class FieldVariables {
     const bool holds_state =
         &variable == &StateVar(var::kVars) || &variable == &StateVar(var::kSysmem);
     return slots_[position - 1] = {name, &variable, holds_state};
+  }
+
+  // The slot kept for the field at `position` named `name`, as Of would
+  // give it without looking anything up; nullptr when there is none.
+  const Slot* Kept(size_t position, const std::string& name) const {
+    if (version_ != rt::VariablesVersion() || position > slots_.size()) return nullptr;
+    const Slot& slot = slots_[position - 1];
+    return slot.variable != nullptr && slot.name == name ? &slot : nullptr;
   }
 
  private:
@@ -265,6 +272,7 @@ class Condition {
  public:
   explicit Condition(const rt::Value& text) : text_(text) {
     if (text.is_text()) expression_ = rt::Compile(text.text());
+    plain_ = expression_ != nullptr && rt::IsPlainCondition(*expression_);
   }
 
   // Evaluates the condition over the variables as they now stand.
@@ -278,10 +286,128 @@ class Condition {
     return IsLogicalTrue(rt::RaiseArgumentError("search condition", {text_, result}));
   }
 
+  // The parsed condition when it is plain (runtime/plain_condition.h);
+  // else nullptr.
+  const rt::Expression* plain() const { return plain_ ? expression_.get() : nullptr; }
+
  private:
   rt::Value text_;
   std::shared_ptr<rt::Expression> expression_;
+  bool plain_ = false;
 };
+
+// Where a plain condition finds each variable it names during quick
+// passes: a field's variable in the record at that position, any other in
+// the variable itself.
+struct Operand {
+  size_t position = 0;  // the field's position; 0 for another variable
+  const rt::Value* variable = nullptr;
+};
+
+// The variables of the open file's fields, in descriptor order, as the last
+// load found them; false (nothing filled) when a load would look a variable
+// up, meet a name that is no text, or could free what it reads.
+bool KeptFieldVariables(const rt::Value& descriptors, std::vector<const rt::Value*>* variables) {
+  const rt::Value::ArrayData* list = descriptors.ElementsIfArray();
+  if (list == nullptr) return false;
+  for (size_t i = 1; i <= list->size(); ++i) {
+    const rt::Value::ArrayData* descriptor = (*list)[i - 1].ElementsIfArray();
+    if (descriptor == nullptr || descriptor->size() < field_descriptor::kName) return false;
+    const rt::Value& name = (*descriptor)[field_descriptor::kName - 1];
+    if (!name.is_text()) return false;
+    const FieldVariables::Slot* slot = LoadedVariables().Kept(i, name.text());
+    if (slot == nullptr || slot->holds_state) return false;
+    variables->push_back(slot->variable);
+  }
+  return true;
+}
+
+// Binds each name of `condition` for quick passes; false when a name finds
+// no variable (evaluating would raise).
+bool BindOperands(const rt::Expression& condition, const std::vector<const rt::Value*>& fields,
+                  std::vector<Operand>* operands) {
+  for (const std::string& name : condition.names) {
+    const rt::Value* variable = rt::FindVariable(name);
+    if (variable == nullptr) return false;
+    Operand operand{0, variable};
+    // Loading assigns the fields in order: the last of a variable's wins.
+    for (size_t i = fields.size(); i > 0 && operand.position == 0; --i) {
+      if (fields[i - 1] == variable) operand.position = i;
+    }
+    operands->push_back(operand);
+  }
+  return true;
+}
+
+// The record values (cell 8 of the row) at KV_VARS row `row`, when they
+// have a value for each of `fields` fields; else nullptr.
+const rt::Value* WholeRecord(const rt::Value::ArrayData& table, size_t row, size_t fields) {
+  const rt::Value::ArrayData* cells = table[row - 1].ElementsIfArray();
+  if (cells == nullptr || cells->size() < electron_row::kValue) return nullptr;
+  const rt::Value& values = (*cells)[electron_row::kValue - 1];
+  const rt::Value::ArrayData* elements = values.ElementsIfArray();
+  return elements != nullptr && elements->size() >= fields ? &values : nullptr;
+}
+
+// Runs the search's passes from *pass on with a plain condition, for as
+// long as each pass runs no code: the condition reads the fields where the
+// record holds them, and as nothing else can see the field variables
+// meanwhile, only the record the passes end on is loaded. True when the
+// search is over (a match, or the passes ran out). False, *pass and the
+// cursor on the next pass, when that pass could raise an error (a record
+// that does not load whole, a condition that would raise or give no
+// logical) or the state does not allow quick passes: the ordinary pass
+// then takes it, with everything as the passes before it would have left
+// it.
+bool QuickPasses(const rt::Expression& condition, double* pass) {
+  const rt::Value& rows = StateVar(var::kVars);
+  const rt::Value& sysmem = StateVar(var::kSysmem);
+  const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
+  if (cells == nullptr || cells->size() < sysmem::kSearchResult) return false;
+  const rt::Value& count_cell = (*cells)[sysmem::kVdfRecordCount - 1];
+  if (!count_cell.is_number() || !(*cells)[sysmem::kVdfRecordCursor - 1].is_number()) return false;
+  const size_t first = CursorRecord(sysmem);
+  if (first == 0) return false;
+  const double count = count_cell.number();
+  const rt::Value& descriptors = (*cells)[sysmem::kVdfFields - 1];
+  std::vector<const rt::Value*> fields;
+  std::vector<Operand> operands;
+  if (!KeptFieldVariables(descriptors, &fields) || !BindOperands(condition, fields, &operands)) {
+    return false;
+  }
+  RecordPositions& positions = Positions();
+  const std::vector<size_t>* records = positions.CurrentRows(rows, DataIds(sysmem));
+  if (records == nullptr) return false;
+  const rt::Value::ArrayData& table = rows.Elements();
+  std::vector<const rt::Value*> values(operands.size());
+  for (size_t i = 0; i < operands.size(); ++i) values[i] = operands[i].variable;
+  const rt::Value* tested = nullptr;  // the record of the last quick pass
+  size_t number = first;
+  std::optional<bool> holds;
+  for (; *pass <= count && number <= records->size(); ++*pass) {
+    positions.FetchAhead(rows, number);
+    const rt::Value* record = WholeRecord(table, (*records)[number - 1], fields.size());
+    if (record == nullptr) break;
+    const rt::Value::ArrayData& elements = record->Elements();
+    for (size_t i = 0; i < operands.size(); ++i) {
+      if (operands[i].position != 0) values[i] = &elements[operands[i].position - 1];
+    }
+    holds = rt::PlainConditionHolds(condition, values.data());
+    if (!holds) break;
+    tested = record;
+    if (*holds) break;
+    if (static_cast<double>(number) != count) ++number;
+  }
+  if (tested == nullptr) return false;
+  LoadFields(*tested, descriptors, 1);
+  const bool matched = holds == std::optional<bool>(true);
+  if (matched) Sysmem(sysmem::kSearchResult) = true;
+  Sysmem(sysmem::kVdfRecordCursor) = static_cast<double>(number);
+  if (matched) return true;
+  if (*pass <= count) return false;
+  Sysmem(sysmem::kSearchResult) = false;
+  return true;
+}
 
 // Tests the records from pass `first` on, as the count stands at each pass:
 // load, evaluate, and on a match stop with the cursor there; else on to the
@@ -289,6 +415,7 @@ class Condition {
 void SearchFrom(double first, const rt::Value& condition_text) {
   const Condition condition(condition_text);
   for (double pass = first; pass <= Count(); ++pass) {
+    if (condition.plain() != nullptr && QuickPasses(*condition.plain(), &pass)) return;
     LoadCurrentRecord();
     if (condition.Holds()) {
       Sysmem(sysmem::kSearchResult) = true;

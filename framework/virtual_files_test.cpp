@@ -49,6 +49,47 @@ class VirtualFileTest : public StoreTest {
   // The recorder OTHER's calls: conditions that name it count their
   // evaluations.
   static size_t Evaluations() { return testing::Calls().size(); }
+  // What searching a fresh file of `records` (the record values, each as a
+  // record electron holds it) for `condition` leaves, then searching on: for
+  // each error the cursor and the loaded fields that the hook saw, and after
+  // each search its result, the cursor and the loaded fields.
+  static std::string SearchTrace(std::initializer_list<Electron> details,
+                                 const std::vector<rt::Value>& records,
+                                 const std::string& condition) {
+    rt::ClearVariables();
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    SetFlags(1, 1, 0);
+    rt::CreatePublic("LIMIT", 3);
+    Define("SHOP", "CUST", "FIELDS", details);
+    Define(nullptr, nullptr, "ROWS", {});
+    for (const rt::Value& values : records) AddElectrons({{"REC", 2, values}});
+    Run("KV_NVDF('CUST', 'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS')");
+    Run("KV_OVDF('CUST')");
+    std::string trace;
+    auto state = [&trace] {
+      trace += std::to_string(static_cast<int>(Run("KV_GRN()").number()));
+      for (const char* name : {"NAME", "AGE"}) {
+        const rt::Value* variable = rt::FindVariable(name);
+        trace += std::string(":") + (variable == nullptr ? "-" : Literal(*variable));
+      }
+    };
+    rt::ErrorHook previous = rt::SetErrorHook([&](const rt::Error& error) {
+      trace += std::to_string(static_cast<int>(error.sub_code.number())) + "@";
+      state();
+      trace += " ";
+      return rt::Value();
+    });
+    for (const std::string& call :
+         {"KV_SEARABOUT(\"" + condition + "\")", std::string("KV_SEAROTHER()")}) {
+      Run(call);
+      trace += Literal(Run("KV_TAR()")) + "@";
+      state();
+      trace += " | ";
+    }
+    rt::SetErrorHook(std::move(previous));
+    return trace;
+  }
 };
 
 // Two registry rows CUST and CUSTOMERS, in that order: a name takes the
@@ -523,6 +564,82 @@ TEST_F(VirtualFileTest, FailuresRaiseTheirErrors) {
   hook_.clear();
   Run("KV_ADDNR()");
   EXPECT_EQ(hook_.errors().front().gen_code, rt::kGenBound);
+}
+
+// A condition that only compares fields, variables and constants is tested
+// against the records where they lie: each search must leave, and each
+// error must find, everything as a condition that also calls code does,
+// which loads every record into the variables. The records that do not
+// load whole or make the condition raise come after ones that load.
+TEST_F(VirtualFileTest, PlainConditionsSearchAsConditionsThatCallCode) {
+  using V = rt::Value;
+  const std::initializer_list<Electron> kNameAndAge = {{"NAME_C_30", 1, "x"}, {"AGE_N_3", 1, "y"}};
+  const std::initializer_list<Electron> kNameTwice = {
+      {"NAME_C_30", 1, "x"}, {"AGE_N_3", 1, "y"}, {"NAME_C_5", 1, "z"}};
+  const struct {
+    std::initializer_list<Electron> details;
+    std::vector<V> records;
+    const char* condition;
+  } kCases[] = {
+      {kNameAndAge, {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V::ArrayOf({"C", 2})}, "AGE == 2"},
+      {kNameAndAge, {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V::ArrayOf({"C", 3})}, "AGE > 5"},
+      {kNameAndAge,
+       {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V::ArrayOf({"C", "x"}), V::ArrayOf({"D", 3})},
+       "AGE == 3"},
+      {kNameAndAge,
+       {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V::ArrayOf({"C"}), V::ArrayOf({"D", 3})},
+       "AGE == 3 .AND. NAME = 'D'"},
+      {kNameAndAge,
+       {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V("text"), V::ArrayOf({"D", 3})},
+       "NAME == 'D'"},
+      {kNameAndAge,
+       {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 3}), V::ArrayOf({"C", 3})},
+       "AGE == LIMIT .AND. name != 'A'"},
+      {kNameAndAge, {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2})}, "AGE == NOSUCH"},
+      {kNameAndAge, {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V::ArrayOf({"C", 3})}, "AGE"},
+      {kNameTwice,
+       {V::ArrayOf({"A", 1, "Z"}), V::ArrayOf({"B", 2, "Y"}), V::ArrayOf({"C", 3, "Y"})},
+       "NAME == 'Y'"},
+  };
+  for (const auto& c : kCases) {
+    const std::string plain = SearchTrace(c.details, c.records, c.condition);
+    const std::string calling = SearchTrace(
+        c.details, c.records, std::string("OTHER() = 'OTHER' .AND. (") + c.condition + ")");
+    EXPECT_EQ(plain, calling) << c.condition;
+  }
+  // The record that fails to load finds the one before it loaded whole.
+  EXPECT_EQ(SearchTrace(kNameAndAge,
+                        {V::ArrayOf({"A", 1}), V::ArrayOf({"B", 2}), V::ArrayOf({"C"}),
+                         V::ArrayOf({"D", 3})},
+                        "AGE == 3"),
+            "1132@3:'C':2 .T.@4:'D':3 | .F.@4:'D':3 | ");
+}
+
+// Code run by an error makes the cursor a text and answers the count, so
+// moving on keeps the text: the next pass reads the cursor once, raising
+// once, whether or not the condition calls code.
+TEST_F(VirtualFileTest, ACursorMadeATextDuringASearchRaisesOnceAtEachRead) {
+  for (const char* condition : {"AGE == 4", "OTHER() = 'OTHER' .AND. AGE == 4"}) {
+    rt::ClearVariables();
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    SetFlags(1, 1, 0);
+    DefineCustomers({{"A", 1}, {"B", 2}});
+    AddElectrons({{"REC", 2, rt::Value::ArrayOf({"C", "x"})}});  // comparing its age raises
+    AddRecord({"D", 4});
+    Run("KV_OVDF('CUST')");
+    size_t errors = 0;
+    rt::ErrorHook previous = rt::SetErrorHook([&errors](const rt::Error&) {
+      if (errors++ == 0) Var(var::kSysmem).Set(sysmem::kVdfRecordCursor, "x");
+      return rt::Value(4);
+    });
+    Run(std::string("KV_SEARABOUT(\"") + condition + "\")");
+    rt::SetErrorHook(std::move(previous));
+    EXPECT_EQ(Literal(Run("KV_TAR()")), ".T.") << condition;
+    EXPECT_EQ(Literal(Var(var::kSysmem).At(sysmem::kVdfRecordCursor)), "'x'") << condition;
+    EXPECT_EQ(errors, 3u) << condition;  // comparing, moving on, loading
+    EXPECT_EQ(Loaded(), "'D'/4") << condition;
+  }
 }
 
 // A record list shorter than the descriptors (a second open added fields;

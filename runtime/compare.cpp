@@ -34,6 +34,35 @@ bool ValuesEqual(const Value& left, const Value& right, Equality equality) {
   return false;
 }
 
+bool OrderValues(const Value& left, const Value& right, int* order) {
+  if (left.type() != right.type()) return false;
+  switch (left.type()) {
+    case Type::kText: {
+      const std::string& a = left.text();
+      const std::string& b = right.text();
+      *order = TextEquals(a, b, Equality::kPrefix) ? 0 : a.compare(b);
+      return true;
+    }
+    case Type::kNumber: {
+      const double a = left.number();
+      const double b = right.number();
+      *order = a < b ? -1 : (a > b ? 1 : 0);
+      return true;
+    }
+    case Type::kDate: {
+      const Date a = left.date();
+      const Date b = right.date();
+      *order = a < b ? -1 : (a > b ? 1 : 0);
+      return true;
+    }
+    case Type::kLogical:
+      *order = static_cast<int>(left.logical()) - static_cast<int>(right.logical());
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string Trimmed(std::string_view text) { return std::string(platform::TrimmedView(text)); }
 
 std::string TrimmedUpper(std::string_view text) {

@@ -29,6 +29,13 @@ bool TextEquals(std::string_view left, std::string_view right, Equality equality
 // the hook's value when it is a logical, else false.
 bool ValuesEqual(const Value& left, const Value& right, Equality equality);
 
+// Orders two values of one type as the evaluator's <, <=, > and >= do:
+// *order := negative, 0 or positive. Texts compare by their bytes, a left
+// text that begins with the right one counting as equal; numbers, dates and
+// logicals (false first) by value. False, *order untouched, for values of
+// two types or of a type without an order; raises nothing.
+bool OrderValues(const Value& left, const Value& right, int* order);
+
 // Leading blanks, tabs, carriage returns and line feeds removed, and
 // trailing blanks (byte 32 only) removed.
 std::string Trimmed(std::string_view text);

@@ -32,37 +32,6 @@ Value ArgumentError(const char* operation, const Value& left, const Value& right
   return RaiseArgumentError(operation, {left, right});
 }
 
-// Orders two values of one type: negative, 0 or positive. Texts compare by
-// their bytes, a left text that begins with the right one counting as equal.
-bool Order(const Value& left, const Value& right, int* order) {
-  if (left.type() != right.type()) return false;
-  switch (left.type()) {
-    case Type::kText: {
-      const std::string& a = left.text();
-      const std::string& b = right.text();
-      *order = TextEquals(a, b, Equality::kPrefix) ? 0 : a.compare(b);
-      return true;
-    }
-    case Type::kNumber: {
-      const double a = left.number();
-      const double b = right.number();
-      *order = a < b ? -1 : (a > b ? 1 : 0);
-      return true;
-    }
-    case Type::kDate: {
-      const Date a = left.date();
-      const Date b = right.date();
-      *order = a < b ? -1 : (a > b ? 1 : 0);
-      return true;
-    }
-    case Type::kLogical:
-      *order = static_cast<int>(left.logical()) - static_cast<int>(right.logical());
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The last day the calendar functions handle: 31 December 9999.
 constexpr double kLastDayNumber = 5373484;
 
@@ -304,7 +273,7 @@ class Evaluator {
                             : op == Op::kGreater   ? ">"
                                                    : ">=";
     int order = 0;
-    if (!Order(a, b, &order)) return ArgumentError(operation, a, b);
+    if (!OrderValues(a, b, &order)) return ArgumentError(operation, a, b);
     switch (op) {
       case Op::kLess:
         return order < 0;
@@ -374,6 +343,8 @@ Value Evaluate(Expression& expression) {
   }
   return Run(expression);
 }
+
+bool AtEvaluationLimit() { return evaluating >= kMaxEvaluationNesting; }
 
 uint64_t ParseCount() { return CachedExpressionParses(); }
 

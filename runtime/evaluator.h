@@ -59,6 +59,10 @@ std::shared_ptr<Expression> Compile(std::string_view text);
 // Evaluates a parsed expression.
 Value Evaluate(Expression& expression);
 
+// True while kMaxEvaluationNesting evaluations run, one within another:
+// Evaluate then raises the limit error instead of evaluating.
+bool AtEvaluationLimit();
+
 // The number of texts parsed so far (each new text once).
 uint64_t ParseCount();
 

@@ -1,21 +1,35 @@
 // Feeds arbitrary bytes to the evaluator as a call text: whatever the text,
 // evaluation ends with a value or an error through the hook, never a crash.
+// A text that is a plain condition must give PlainConditionHolds's answer
+// wherever evaluating it raises nothing and gives a logical, and no answer
+// anywhere else.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
+#include "runtime/plain_condition.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"
 
 namespace {
 
+int errors = 0;
+
 rt::Value First(rt::Args args) { return args[0]; }
 rt::Value Count(rt::Args args) { return rt::Value(args.count()); }
 
 void SetUp() {
-  rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
+  rt::SetErrorHook([](const rt::Error&) {
+    ++errors;
+    return rt::Value();
+  });
   rt::RegisterProcedure("F", First);
   rt::RegisterProcedure("COUNT", Count);
   rt::CreatePublic("NAME", "SMITH");
@@ -30,6 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (SetUp(), true);
   (void)ready;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  rt::Evaluate(text);
+  errors = 0;
+  const rt::Value result = rt::Evaluate(text);
+  const std::shared_ptr<rt::Expression> expression = rt::Compile(text);
+  if (!rt::IsPlainCondition(*expression)) return 0;
+  std::vector<const rt::Value*> operands;
+  for (const std::string& name : expression->names) operands.push_back(rt::FindVariable(name));
+  const std::optional<bool> plain = rt::PlainConditionHolds(*expression, operands.data());
+  const bool evaluated = errors == 0 && result.is_logical();
+  if (plain.has_value() != evaluated || (evaluated && *plain != result.logical())) std::abort();
   return 0;
 }
