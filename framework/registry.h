@@ -58,12 +58,14 @@ struct ResolvedCall {
 
 // KV_CALLR(address), leaving in `call` what its lookup found. `watched` is
 // 0 when the lookup raised an error (and would raise it again): such a call
-// is never run again as it was found.
+// is never run again as it was found. REQUIRES: `*call` is left as it is
+// until the call returns.
 rt::Value CallAndResolve(std::string_view address, ResolvedCall* call);
 
 // KV_CALLR(call.address) for a call that CallAndResolve filled: runs what it
 // found while the active server and the registry are as they were then, and
-// looks the address up again otherwise.
+// looks the address up again otherwise. REQUIRES: `call` is left as it is
+// until the call returns (the code it runs may make calls of its own).
 rt::Value CallResolved(const ResolvedCall& call);
 
 }  // namespace kv

@@ -153,6 +153,9 @@ class Value {
   size_t Len() const;
   const Value& At(size_t index) const;
   void Set(size_t index, Value value) const;
+  // Set(index, logical) without building a Value: a cell that holds a
+  // logical already takes the new one in place, as mode flags do.
+  void SetLogical(size_t index, bool logical) const;
   void Append(Value value) const;
   // Removes the element, closing the gap; bound error as `At`.
   void Delete(size_t index) const;
@@ -257,11 +260,23 @@ inline size_t ToIndex(const Value& number) { return ToIndex(number.number()); }
 
 // Only an array or a code block can hold, inside what it owns, the value
 // being assigned over it; anything else is replaced at once. An array over
-// an array is safe as it is: the shared pointer takes the other first.
+// an array is safe as it is: the shared pointer takes the other first. A
+// number or logical over one of its own type is copied without the
+// variant's dispatch, as flags and counters are set on every call.
 inline Value& Value::operator=(Value&& other) noexcept {
-  if (auto* own = std::get_if<ArrayRef>(&storage_)) {
+  if (auto* own_number = std::get_if<double>(&storage_)) {
+    if (const auto* number = std::get_if<double>(&other.storage_)) {
+      *own_number = *number;
+      return *this;
+    }
+  } else if (auto* own_logical = std::get_if<bool>(&storage_)) {
+    if (const auto* logical = std::get_if<bool>(&other.storage_)) {
+      *own_logical = *logical;
+      return *this;
+    }
+  } else if (auto* own_array = std::get_if<ArrayRef>(&storage_)) {
     if (auto* theirs = std::get_if<ArrayRef>(&other.storage_)) {
-      *own = std::move(*theirs);
+      *own_array = std::move(*theirs);
       return *this;
     }
   }
@@ -341,6 +356,23 @@ inline void Value::Set(size_t index, Value value) const {
     size_t offset;
     if (ToOffset(index, (*array)->elements.size(), &offset)) {
       (*array)->elements[offset] = std::move(value);
+      (*array)->CellChanged(offset);
+      return;
+    }
+  }
+  SetOrRaise(index);
+}
+
+inline void Value::SetLogical(size_t index, bool logical) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->elements.size(), &offset)) {
+      Value& cell = (*array)->elements[offset];
+      if (auto* own = std::get_if<bool>(&cell.storage_)) {
+        *own = logical;
+      } else {
+        cell = Value(logical);
+      }
       (*array)->CellChanged(offset);
       return;
     }
