@@ -68,6 +68,14 @@ rt::Value CallAndResolve(std::string_view address, ResolvedCall* call);
 // until the call returns (the code it runs may make calls of its own).
 rt::Value CallResolved(const ResolvedCall& call);
 
+// KV_CALLR(address) for a caller that calls many addresses again and again,
+// each with a slot of its own: runs what `*slot` holds while it is a call of
+// `address` that CallResolved would run as it was found; else looks the
+// address up and leaves in `*slot` what it found (null after a lookup that
+// raised an error). The call run is held until it returns, so the code run
+// may change the slot.
+rt::Value CallInSlot(std::string_view address, std::shared_ptr<const ResolvedCall>* slot);
+
 }  // namespace kv
 
 #endif  // ORBENTA_FRAMEWORK_REGISTRY_H_
