@@ -243,9 +243,9 @@ rt::Value KV_OOP2(const rt::Value& text) {
   const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
   MethodMemo::Miss miss;
   if (rememberable) {
-    // Held while the method runs, which may make the memo forget it.
-    if (const std::shared_ptr<const MethodMemo::Call> call =
-            Memo().Find(text.text(), server.number(), &miss)) {
+    if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number(), &miss)) {
+      // Kept while the method runs, which may make the memo forget it.
+      const MethodMemo::Pin pin(Memo());
       return RunMethod(call->object_name, [&] { return CallResolved(call->method); });
     }
   }

@@ -466,5 +466,30 @@ TEST_F(MethodMemoTest, RememberedCallsSeeRowsChangedInPlace) {
   }
 }
 
+// FORGETTING(): a second holder of the object table appends a row, which
+// makes the memo forget every call, and O2.INITB() is called until the memo
+// keeps it.
+rt::Value Forgetting(rt::Args) {
+  const rt::Value objects = StateVar(var::kObjects);
+  objects.Append(rt::Value::ArrayOf(objects.At(1).Elements()));
+  for (int call = 0; call < 3; ++call) KV_OOP2("O2.INITB()");
+  return rt::Value();
+}
+
+// A remembered method whose code makes the memo forget it and keep others
+// finishes as the walk does: cell 38 names its object again after it.
+TEST_F(MethodMemoTest, AMethodThatMakesTheMemoForgetItsOwnCallFinishes) {
+  Define();
+  rt::RegisterProcedure("FORGETTING", Forgetting);
+  DeclareMethods("MF", "B", {{"FORGET", "FORGETTING()"}});
+  KV_NCLASS("KF", "BASE", "", "MF\\B");
+  KV_NOBJECT("O1", "KF");
+  KV_NOBJECT("O2", "K1");
+  for (int call = 0; call < 4; ++call) {
+    EXPECT_EQ(Outcome("O1.FORGET()"), "NIL | 'k1-initb' 'k1-initb' 'k1-initb' | .F. 'O1' |")
+        << "call " << call;
+  }
+}
+
 }  // namespace
 }  // namespace kv

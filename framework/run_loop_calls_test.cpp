@@ -118,7 +118,8 @@ TEST_F(RunLoopCallsTest, PassesRunWhatTheWalkRuns) {
       case 3: {
         const rt::Value holder = Var(var::kResistances);
         const size_t cell = 1 + pick(code_row::kCellCount);
-        const rt::Value value = cell == code_row::kServer ? rt::Value(static_cast<double>(1 + pick(2)))
+        const rt::Value value = cell == code_row::kServer
+                                    ? rt::Value(static_cast<double>(1 + pick(2)))
                                 : cell == code_row::kCallText ? rt::Value(any(kTexts))
                                                               : rt::Value(AddressOf(any(kNames)));
         testing::ChangeRowUntold(holder, changeable_row(holder), cell, value,
@@ -134,8 +135,7 @@ TEST_F(RunLoopCallsTest, PassesRunWhatTheWalkRuns) {
       }
       case 5:
         if (pick(4) == 0) {
-          rt::Assign(var::kResistances,
-                     rt::Value::ArrayOf(Var(var::kResistances).Elements()));
+          rt::Assign(var::kResistances, rt::Value::ArrayOf(Var(var::kResistances).Elements()));
         }
         break;
       case 6:
