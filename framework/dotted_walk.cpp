@@ -246,7 +246,9 @@ rt::Value KV_OOP2(const rt::Value& text) {
     if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number(), &miss)) {
       // Kept while the method runs, which may make the memo forget it.
       const MethodMemo::Pin pin(Memo());
-      return RunMethod(call->object_name, [&] { return CallResolved(call->method); });
+      // The memo rests on the registry as well: what the address found is
+      // what KV_CALLR would find now.
+      return RunMethod(call->object_name, [&] { return CallAsFound(call->method); });
     }
   }
   const uint64_t errors = rt::RaisedErrorCount();

@@ -20,7 +20,10 @@ MethodMemo::MethodMemo()
               var::kShells,
               var::kSubshells,
               // The names and ids the walk reads; not the electrons' values.
-              {var::kVars, Cells(electron_row::kServer, electron_row::kName)}} {}
+              {var::kVars, Cells(electron_row::kServer, electron_row::kName)},
+              // What the method's address resolved to, so that a call found
+              // here runs what it found without looking again.
+              var::kResistances} {}
 
 void MethodMemo::Forget() {
   if (pins_ > 0) {

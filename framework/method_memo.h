@@ -8,7 +8,8 @@
 // attribute (so the object's slots play no part), resolved without any
 // error. What such a call resolves to (the method object's name and the
 // address that KV_CALLR then runs) rests on the object, class, matter and
-// code tables and on the active server alone; a remembered call is used
+// code tables and on the active server alone, and what KV_CALLR of that
+// address finds on the code registry too; a remembered call is used
 // only while the active server is the same and every one of those tables is
 // as it was (framework/watch_group.h). The matter tables, which declare the
 // attributes, count for an object without slots too: the walk calls the

@@ -411,6 +411,18 @@ TEST_F(MethodMemoTest, RememberedCallsSeeRowsChangedInPlace) {
          RowNamed(var::kRes, resistance_row::kName, "INIT").Set(resistance_row::kName, "INITX");
        },
        "INIT()"},
+      {"the method's call text changed through a second holder",
+       [] {
+         RowNamed(var::kResistances, code_row::kAddress, "Circuits\\MC1\\B\\INIT")
+             .Set(code_row::kCallText, "NOTE('changed')");
+       },
+       "INIT()"},
+      {"the method's registration readdressed",
+       [] {
+         RowNamed(var::kResistances, code_row::kAddress, "Circuits\\MC1\\B\\INIT")
+             .Set(code_row::kAddress, "Elsewhere");
+       },
+       "INIT()"},
       {"the method's circuit renamed",
        [] { RowNamed(var::kCircuits, circuit_row::kName, "MC1").Set(circuit_row::kName, "MX"); },
        "INIT()"},
