@@ -478,12 +478,17 @@ TEST_F(MethodMemoTest, RememberedCallsSeeRowsChangedInPlace) {
   }
 }
 
-// FORGETTING(): a second holder of the object table appends a row, which
-// makes the memo forget every call, and O2.INITB() is called until the memo
-// keeps it.
+// Whether FORGETTING() makes the memo forget.
+bool forgetting = false;
+
+// FORGETTING(): when `forgetting`, a second holder of the object table
+// appends a row, which makes the memo forget every call; then O2.INITB() is
+// called until the memo keeps it.
 rt::Value Forgetting(rt::Args) {
-  const rt::Value objects = StateVar(var::kObjects);
-  objects.Append(rt::Value::ArrayOf(objects.At(1).Elements()));
+  if (forgetting) {
+    const rt::Value objects = StateVar(var::kObjects);
+    objects.Append(rt::Value::ArrayOf(objects.At(1).Elements()));
+  }
   for (int call = 0; call < 3; ++call) KV_OOP2("O2.INITB()");
   return rt::Value();
 }
@@ -497,10 +502,12 @@ TEST_F(MethodMemoTest, AMethodThatMakesTheMemoForgetItsOwnCallFinishes) {
   KV_NCLASS("KF", "BASE", "", "MF\\B");
   KV_NOBJECT("O1", "KF");
   KV_NOBJECT("O2", "K1");
-  for (int call = 0; call < 4; ++call) {
+  for (int call = 0; call < 6; ++call) {
+    forgetting = call >= 3;  // the first calls leave the call remembered
     EXPECT_EQ(Outcome("O1.FORGET()"), "NIL | 'k1-initb' 'k1-initb' 'k1-initb' | .F. 'O1' |")
         << "call " << call;
   }
+  forgetting = false;
 }
 
 }  // namespace
