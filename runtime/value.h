@@ -260,23 +260,11 @@ inline size_t ToIndex(const Value& number) { return ToIndex(number.number()); }
 
 // Only an array or a code block can hold, inside what it owns, the value
 // being assigned over it; anything else is replaced at once. An array over
-// an array is safe as it is: the shared pointer takes the other first. A
-// number or logical over one of its own type is copied without the
-// variant's dispatch, as flags and counters are set on every call.
+// an array is safe as it is: the shared pointer takes the other first.
 inline Value& Value::operator=(Value&& other) noexcept {
-  if (auto* own_number = std::get_if<double>(&storage_)) {
-    if (const auto* number = std::get_if<double>(&other.storage_)) {
-      *own_number = *number;
-      return *this;
-    }
-  } else if (auto* own_logical = std::get_if<bool>(&storage_)) {
-    if (const auto* logical = std::get_if<bool>(&other.storage_)) {
-      *own_logical = *logical;
-      return *this;
-    }
-  } else if (auto* own_array = std::get_if<ArrayRef>(&storage_)) {
+  if (auto* own = std::get_if<ArrayRef>(&storage_)) {
     if (auto* theirs = std::get_if<ArrayRef>(&other.storage_)) {
-      *own_array = std::move(*theirs);
+      *own = std::move(*theirs);
       return *this;
     }
   }
