@@ -75,7 +75,8 @@ rt::Value CallAsFound(const ResolvedCall& call);
 // it was found; else looks the
 // address up and leaves in `*slot` what it found (null after a lookup that
 // raised an error). The call run is held until it returns, so the code run
-// may change the slot.
+// may change the slot. REQUIRES: `slot` stays where it is until the call
+// returns.
 rt::Value CallInSlot(std::string_view address, std::shared_ptr<const ResolvedCall>* slot);
 
 }  // namespace kv

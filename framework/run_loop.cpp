@@ -1,10 +1,10 @@
 #include "framework/run_loop.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "dbf/engine.h"
 #include "framework/idle.h"
@@ -45,9 +45,10 @@ const rt::Value& ActiveServer() { return StateVar(var::kActiveServer); }
 // What the call by address of each resistance row found when it was fired
 // last: passes fire the same addresses again and again. A slot is only a
 // guess at its row's call: it is run only while it is a call of the address
-// being fired that still resolves as it was found.
+// being fired that still resolves as it was found. Slots never move: code
+// that a lookup's error runs may fire more rows, and add their slots.
 std::shared_ptr<const ResolvedCall>* CallSlot(size_t resistance_row) {
-  static std::vector<std::shared_ptr<const ResolvedCall>> slots;
+  static std::deque<std::shared_ptr<const ResolvedCall>> slots;
   if (slots.size() < resistance_row) slots.resize(resistance_row);
   return &slots[resistance_row - 1];
 }
