@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/call_state.h"
 #include "framework/class_cache.h"
 #include "framework/class_lookups.h"
 #include "framework/layout.h"
@@ -190,25 +191,32 @@ void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) 
   }
 }
 
+// The active server's row, through the variables found already when they
+// exist.
+const rt::Value& ActiveRow() {
+  const CallState* state = CurrentCallState();
+  return state != nullptr ? state->ActiveServerRow() : ActiveServerRow();
+}
+
 // Runs `call`, KV_CALLR of a method's address, as a method of
 // `object_name`.
 template <typename CallByAddress>
 rt::Value RunMethod(const rt::Value& object_name, CallByAddress&& call) {
-  const rt::Value& before = ActiveServerRow();
-  before.Set(server_row::kRunningAsMethod, true);
+  const rt::Value& before = ActiveRow();
+  before.SetLogical(server_row::kRunningAsMethod, true);
   SetMethodObject(before, object_name);
   rt::Value result = call();
   // The method may have made another server active.
-  const rt::Value& after = ActiveServerRow();
+  const rt::Value& after = ActiveRow();
   SetMethodObject(after, object_name);
-  after.Set(server_row::kRunningAsMethod, false);
+  after.SetLogical(server_row::kRunningAsMethod, false);
   return result;
 }
 
-MethodMemo& Memo() {
-  static MethodMemo memo;
-  return memo;
-}
+// Its watches need no other static, so it is made before main.
+MethodMemo memo;
+
+MethodMemo& Memo() { return memo; }
 
 // The type text of an attribute slot for `value`.
 std::string TypeText(const rt::Value& value) {
@@ -230,14 +238,17 @@ std::string TypeText(const rt::Value& value) {
 }  // namespace
 
 rt::Value KV_OOP2(const rt::Value& text) {
-  const rt::Value& server = StateVar(var::kActiveServer);
+  const CallState* state = CurrentCallState();
+  const rt::Value& server = state != nullptr ? *state->active_server : StateVar(var::kActiveServer);
   const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
   MethodMemo::Miss miss;
   if (rememberable) {
-    // Held while the method runs, which may make the memo forget it.
-    if (const std::shared_ptr<const MethodMemo::Call> call =
-            Memo().Find(text.text(), server.number(), &miss)) {
-      return RunMethod(call->object_name, [&] { return CallResolved(call->method); });
+    if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number(), &miss)) {
+      // Kept while the method runs, which may make the memo forget it.
+      const MethodMemo::Pin pin(Memo());
+      // The memo rests on the registry as well: what the address found is
+      // what KV_CALLR would find now.
+      return RunMethod(call->object_name, [&] { return CallAsFound(call->method); });
     }
   }
   const uint64_t errors = rt::RaisedErrorCount();

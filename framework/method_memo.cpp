@@ -20,21 +20,30 @@ MethodMemo::MethodMemo()
               var::kShells,
               var::kSubshells,
               // The names and ids the walk reads; not the electrons' values.
-              {var::kVars, Cells(electron_row::kServer, electron_row::kName)}} {}
+              {var::kVars, Cells(electron_row::kServer, electron_row::kName)},
+              // What the method's address resolved to, so that a call found
+              // here runs what it found without looking again.
+              var::kResistances} {}
 
-std::shared_ptr<const MethodMemo::Call> MethodMemo::Find(std::string_view text, double server,
-                                                         Miss* miss) {
+void MethodMemo::Forget() {
+  if (pins_ > 0) {
+    for (auto& [text, entry] : calls_) retired_.push_back(std::move(entry.call));
+  }
+  calls_.clear();
+  last_ = nullptr;
+}
+
+const MethodMemo::Call* MethodMemo::Find(std::string_view text, double server, Miss* miss) {
   const uint64_t generation = tables_.Generation();
   if (generation != generation_) {
-    calls_.clear();
-    last_ = nullptr;
+    Forget();
     generation_ = generation;
   }
   if (last_ == nullptr || !SameText(last_->first, text)) {
     const auto found = calls_.find(text);
     last_ = found == calls_.end() ? nullptr : &*found;
   }
-  if (last_ != nullptr && last_->second.server == server) return last_->second.call;
+  if (last_ != nullptr && last_->second.server == server) return last_->second.call.get();
   miss->generation = generation;
   miss->again = SameText(missed_text_, text);
   if (!miss->again) missed_text_.assign(text);
@@ -47,15 +56,12 @@ void MethodMemo::Keep(std::string_view text, double server, Call call, size_t ob
       miss.generation != generation_) {
     return;
   }
-  if (calls_.size() >= kMostKept) {
-    calls_.clear();
-    last_ = nullptr;
-  }
+  if (calls_.size() >= kMostKept) Forget();
   tables_.Watch(0, StateVar(var::kObjects).At(object_row));
-  last_ = &*calls_
-                .insert_or_assign(std::string(text),
-                                  Entry{server, std::make_shared<const Call>(std::move(call))})
-                .first;
+  const auto [kept, inserted] = calls_.try_emplace(std::string(text));
+  if (!inserted && pins_ > 0) retired_.push_back(std::move(kept->second.call));
+  kept->second = Entry{server, std::make_shared<const Call>(std::move(call))};
+  last_ = &*kept;
 }
 
 }  // namespace kv

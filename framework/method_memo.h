@@ -8,7 +8,8 @@
 // attribute (so the object's slots play no part), resolved without any
 // error. What such a call resolves to (the method object's name and the
 // address that KV_CALLR then runs) rests on the object, class, matter and
-// code tables and on the active server alone; a remembered call is used
+// code tables and on the active server alone, and what KV_CALLR of that
+// address finds on the code registry too; a remembered call is used
 // only while the active server is the same and every one of those tables is
 // as it was (framework/watch_group.h). The matter tables, which declare the
 // attributes, count for an object without slots too: the walk calls the
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "framework/registry.h"
 #include "framework/watch_group.h"
@@ -50,11 +52,26 @@ class MethodMemo {
     bool again = false;  // the text missed twice in a row
   };
 
+  // While a Pin lives, no call that the memo forgets goes before the last
+  // Pin ends: a method that runs may make calls that change the memo.
+  class Pin {
+   public:
+    explicit Pin(MethodMemo& memo) : memo_(memo) { ++memo_.pins_; }
+    ~Pin() {
+      if (--memo_.pins_ == 0) memo_.retired_.clear();
+    }
+    Pin(const Pin&) = delete;
+    Pin& operator=(const Pin&) = delete;
+
+   private:
+    MethodMemo& memo_;
+  };
+
   // The call remembered for `text` with the active server `server` while
   // the tables are as they were when it was kept; null otherwise, with
-  // `miss` filled. The call stays alive while it is held, whatever the memo
-  // forgets meanwhile.
-  std::shared_ptr<const Call> Find(std::string_view text, double server, Miss* miss);
+  // `miss` filled. The call stays alive while a Pin made before any other
+  // call of the memo lives, whatever the memo forgets meanwhile.
+  const Call* Find(std::string_view text, double server, Miss* miss);
 
   // Remembers `call` for `text` and `server`, resolved after the Find that
   // gave `miss`, when that Find missed the same text as the one before it
@@ -73,6 +90,9 @@ class MethodMemo {
   };
   static constexpr size_t kMostKept = 256;
 
+  // Forgets every call, keeping them in retired_ while a Pin lives.
+  void Forget();
+
   // The tables every call rests on.
   WatchGroup tables_;
   uint64_t generation_ = 0;  // of tables_, for the entries kept
@@ -84,6 +104,8 @@ class MethodMemo {
   // The entry found or kept last, tried first: a loop calls one method
   // again and again. Nodes stay put until they are erased.
   const std::pair<const std::string, Entry>* last_ = nullptr;
+  int pins_ = 0;
+  std::vector<std::shared_ptr<const Call>> retired_;  // forgotten while pinned
 };
 
 }  // namespace kv

@@ -412,6 +412,18 @@ TEST_F(MethodMemoTest, RememberedCallsSeeRowsChangedInPlace) {
          RowNamed(var::kRes, resistance_row::kName, "INIT").Set(resistance_row::kName, "INITX");
        },
        "INIT()"},
+      {"the method's call text changed through a second holder",
+       [] {
+         RowNamed(var::kResistances, code_row::kAddress, "Circuits\\MC1\\B\\INIT")
+             .Set(code_row::kCallText, "NOTE('changed')");
+       },
+       "INIT()"},
+      {"the method's registration readdressed",
+       [] {
+         RowNamed(var::kResistances, code_row::kAddress, "Circuits\\MC1\\B\\INIT")
+             .Set(code_row::kAddress, "Elsewhere");
+       },
+       "INIT()"},
       {"the method's circuit renamed",
        [] { RowNamed(var::kCircuits, circuit_row::kName, "MC1").Set(circuit_row::kName, "MX"); },
        "INIT()"},
@@ -465,6 +477,38 @@ TEST_F(MethodMemoTest, RememberedCallsSeeRowsChangedInPlace) {
     EXPECT_EQ(remembered, walked) << c.what;
     EXPECT_NE(walked, before) << c.what;
   }
+}
+
+// Whether FORGETTING() makes the memo forget.
+bool forgetting = false;
+
+// FORGETTING(): when `forgetting`, a second holder of the object table
+// appends a row, which makes the memo forget every call; then O2.INITB() is
+// called until the memo keeps it.
+rt::Value Forgetting(rt::Args) {
+  if (forgetting) {
+    const rt::Value objects = StateVar(var::kObjects);
+    objects.Append(rt::Value::ArrayOf(objects.At(1).Elements()));
+  }
+  for (int call = 0; call < 3; ++call) KV_OOP2("O2.INITB()");
+  return rt::Value();
+}
+
+// A remembered method whose code makes the memo forget it and keep others
+// finishes as the walk does: cell 38 names its object again after it.
+TEST_F(MethodMemoTest, AMethodThatMakesTheMemoForgetItsOwnCallFinishes) {
+  Define();
+  rt::RegisterProcedure("FORGETTING", Forgetting);
+  DeclareMethods("MF", "B", {{"FORGET", "FORGETTING()"}});
+  KV_NCLASS("KF", "BASE", "", "MF\\B");
+  KV_NOBJECT("O1", "KF");
+  KV_NOBJECT("O2", "K1");
+  for (int call = 0; call < 6; ++call) {
+    forgetting = call >= 3;  // the first calls leave the call remembered
+    EXPECT_EQ(Outcome("O1.FORGET()"), "NIL | 'k1-initb' 'k1-initb' 'k1-initb' | .F. 'O1' |")
+        << "call " << call;
+  }
+  forgetting = false;
 }
 
 }  // namespace

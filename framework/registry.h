@@ -58,13 +58,26 @@ struct ResolvedCall {
 
 // KV_CALLR(address), leaving in `call` what its lookup found. `watched` is
 // 0 when the lookup raised an error (and would raise it again): such a call
-// is never run again as it was found.
+// is never run again as it was found. REQUIRES: `*call` is left as it is
+// until the call returns.
 rt::Value CallAndResolve(std::string_view address, ResolvedCall* call);
 
-// KV_CALLR(call.address) for a call that CallAndResolve filled: runs what it
-// found while the active server and the registry are as they were then, and
-// looks the address up again otherwise.
-rt::Value CallResolved(const ResolvedCall& call);
+// KV_CALLR(call.address) for a call that CallAndResolve filled, when its
+// caller knows that the active server and the registry are as they were
+// then: runs what it found without looking again. REQUIRES: `call` is left
+// as it is until the call returns (the code it runs may make calls of its
+// own).
+rt::Value CallAsFound(const ResolvedCall& call);
+
+// KV_CALLR(address) for a caller that calls many addresses again and again,
+// each with a slot of its own: runs what `*slot` holds while it is a call of
+// `address` and the active server and the registry are as they were when
+// it was found; else looks the
+// address up and leaves in `*slot` what it found (null after a lookup that
+// raised an error). The call run is held until it returns, so the code run
+// may change the slot. REQUIRES: `slot` stays where it is until the call
+// returns.
+rt::Value CallInSlot(std::string_view address, std::shared_ptr<const ResolvedCall>* slot);
 
 }  // namespace kv
 

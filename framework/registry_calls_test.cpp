@@ -11,6 +11,7 @@
 #include "framework/registry_index.h"
 #include "framework/servers.h"
 #include "framework/table_watch.h"
+#include "framework/testing/registry_walk.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
 #include "framework/testing/untold_changes.h"
@@ -22,6 +23,7 @@ namespace {
 
 using testing::Calls;
 using testing::Literal;
+using testing::Walked;
 
 class RegistryCallsTest : public FrameworkTest {
  protected:
@@ -43,25 +45,6 @@ class RegistryCallsTest : public FrameworkTest {
     return outcome + " | " + std::to_string(hook_.errors().size());
   }
 };
-
-// The walk: the first row of the active server under the address trimmed
-// and upper-cased, its call text run with the argument list in place of its
-// "()".
-rt::Value Walked(const std::string& address) {
-  const size_t paren = address.find('(');
-  const std::string target = address.substr(0, paren);
-  const rt::Value& table = StateVar(var::kResistances);
-  if (table.Len() == 0) return rt::Value();
-  const size_t row =
-      WalkFind(table, StateVar(var::kActiveServer), target, AddressForm::kTrimmedUpper);
-  if (row == 0) return rt::Value();
-  std::string text = table.At(row).At(code_row::kCallText).text();
-  if (paren != std::string::npos) {
-    text.resize(text.size() < 2 ? 0 : text.size() - 2);
-    text += rt::Trimmed(address.substr(paren));
-  }
-  return rt::Evaluate(text);
-}
 
 // Registrations, call texts changed in place, rows appended by a second
 // holder of the table (some that no lookup can key), rows changed in place

@@ -1,6 +1,8 @@
 #include "framework/run_loop.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -39,6 +41,17 @@ OwnerIndex& ResistancesOfBranches() {
 }
 
 const rt::Value& ActiveServer() { return StateVar(var::kActiveServer); }
+
+// What the call by address of each resistance row found when it was fired
+// last: passes fire the same addresses again and again. A slot is only a
+// guess at its row's call: it is run only while it is a call of the address
+// being fired that still resolves as it was found. Slots never move: code
+// that a lookup's error runs may fire more rows, and add their slots.
+std::shared_ptr<const ResolvedCall>* CallSlot(size_t resistance_row) {
+  static std::deque<std::shared_ptr<const ResolvedCall>> slots;
+  if (slots.size() < resistance_row) slots.resize(resistance_row);
+  return &slots[resistance_row - 1];
+}
 
 // Stands for the server in an owner key whose server is put in later.
 const rt::Value* NoServer() {
@@ -233,7 +246,7 @@ class Loop {
       const rt::Value& row = rows.At(number);
       if (!next.owned) flags_fresh = false;  // the test may raise errors
       if (next.owned || RowOwnedBy(row, owner)) {
-        const LoopSignal signal = FireAscending(circuit, branch, row, flags_fresh);
+        const LoopSignal signal = FireAscending(circuit, branch, row, number, flags_fresh);
         if (signal == LoopSignal::kShutDown) return false;
         if (signal == LoopSignal::kRestart) return true;
         flags_fresh = true;
@@ -250,8 +263,8 @@ class Loop {
   // are texts, those after a companion that is not set, and the one before
   // an empty idle list, which runs nothing.
   LoopSignal FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
-                           bool flags_fresh) {
-    TakeResistance(circuit, branch, row);
+                           size_t number, bool flags_fresh) {
+    TakeResistance(circuit, branch, row, number);
     if (!(flags_fresh && names_are_texts_) && ShutDown()) return LoopSignal::kShutDown;
     if (circuit.has_companion) {
       KV_CALLR(circuit.companion);
@@ -287,7 +300,7 @@ class Loop {
       }
       const rt::Value& row = rows.At(number);
       if (previous.owned || RowOwnedBy(row, owner)) {
-        FireDescending(circuit, branch, row);
+        FireDescending(circuit, branch, row, number);
         const LoopSignal signal = ShutDownThenRestart();
         if (signal == LoopSignal::kShutDown) return false;
         if (signal == LoopSignal::kRestart) return true;
@@ -299,8 +312,9 @@ class Loop {
   }
 
   // Up to the idle list; the shutdown test after it is the caller's.
-  void FireDescending(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
-    TakeResistance(circuit, branch, row);
+  void FireDescending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
+                      size_t number) {
+    TakeResistance(circuit, branch, row, number);
     if (IsSet(start_resistance_)) KV_CALLR(start_resistance_);
     RunResistance();
     if (circuit.has_companion) KV_CALLR(circuit.companion);
@@ -313,12 +327,15 @@ class Loop {
     return KeyOf(ids);
   }
 
-  // Puts the name of the resistance `row` in KV_SYSMEM cell 22 and makes
-  // its address, "Circuits\" + circuit + "\" + branch + "\" + resistance,
-  // the names as stored: in address_ when they are texts, else as the run
-  // time adds values, raising its argument error, in odd_address_.
-  void TakeResistance(const Circuit& circuit, const Branch& branch, const rt::Value& row) {
+  // Puts the name of the resistance `row`, row `number` of KV_RES, in
+  // KV_SYSMEM cell 22 and makes its address, "Circuits\" + circuit + "\" +
+  // branch + "\" + resistance, the names as stored: in address_ when they
+  // are texts, else as the run time adds values, raising its argument
+  // error, in odd_address_.
+  void TakeResistance(const Circuit& circuit, const Branch& branch, const rt::Value& row,
+                      size_t number) {
     const rt::Value& name = row.At(resistance_row::kName);
+    resistance_row_ = number;
     Sysmem(sysmem::kFiringResistance) = name;
     names_are_texts_ = branch.prefix_built && name.is_text();
     if (names_are_texts_) {
@@ -335,7 +352,7 @@ class Loop {
 
   void RunResistance() {
     if (names_are_texts_) {
-      CallAddress(address_);
+      CallInSlot(address_, CallSlot(resistance_row_));
     } else {
       KV_CALLR(odd_address_);
     }
@@ -344,6 +361,7 @@ class Loop {
   const rt::Value start_resistance_;
   // The resistance being fired: its address, reused from one to the next.
   bool names_are_texts_ = false;
+  size_t resistance_row_ = 0;
   std::string address_;
   rt::Value odd_address_;
 };

@@ -24,7 +24,9 @@ inline bool SameWord(const char* a, const char* b) {
 
 }  // namespace internal
 
-inline bool SameText(std::string_view a, std::string_view b) {
+// Inlined always: the compiler would call it out of line on the hot paths,
+// which costs as much as the compare.
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   const char* p = a.data();

@@ -51,12 +51,15 @@ void RestoreUserWorkAreaInPoll();
 
 }  // namespace internal
 
-// Calls by address run it on every call: the test outside the poll is inline.
-inline void RestoreUserWorkArea() {
-  const rt::Value& inside_poll = Sysmem(sysmem::kInsidePoll);
+// RestoreUserWorkArea with `sysmem`, KV_SYSMEM, found already. Calls by
+// address run it on every call: the test outside the poll is inline.
+inline void RestoreUserWorkArea(const rt::Value& sysmem) {
+  const rt::Value& inside_poll = sysmem.At(sysmem::kInsidePoll);
   if (inside_poll.is_logical() && !inside_poll.logical()) return;
   internal::RestoreUserWorkAreaInPoll();
 }
+
+inline void RestoreUserWorkArea() { RestoreUserWorkArea(StateVar(var::kSysmem)); }
 
 }  // namespace kv
 

@@ -153,6 +153,9 @@ class Value {
   size_t Len() const;
   const Value& At(size_t index) const;
   void Set(size_t index, Value value) const;
+  // Set(index, logical) without building a Value: a cell that holds a
+  // logical already takes the new one in place, as mode flags do.
+  void SetLogical(size_t index, bool logical) const;
   void Append(Value value) const;
   // Removes the element, closing the gap; bound error as `At`.
   void Delete(size_t index) const;
@@ -341,6 +344,23 @@ inline void Value::Set(size_t index, Value value) const {
     size_t offset;
     if (ToOffset(index, (*array)->elements.size(), &offset)) {
       (*array)->elements[offset] = std::move(value);
+      (*array)->CellChanged(offset);
+      return;
+    }
+  }
+  SetOrRaise(index);
+}
+
+inline void Value::SetLogical(size_t index, bool logical) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->elements.size(), &offset)) {
+      Value& cell = (*array)->elements[offset];
+      if (auto* own = std::get_if<bool>(&cell.storage_)) {
+        *own = logical;
+      } else {
+        cell = Value(logical);
+      }
       (*array)->CellChanged(offset);
       return;
     }

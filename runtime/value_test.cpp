@@ -85,9 +85,9 @@ bool Same(const Value& a, const Value& b) {
   }
 }
 
-// Copies over values of the same and of other types, and of an element
-// over the array that holds it.
-TEST(Value, CopyAssignmentTakesTheOtherValueWhateverTheTypes) {
+// Copies and moves over values of the same and of other types, and of an
+// element over the array that holds it.
+TEST(Value, AssignmentTakesTheOtherValueWhateverTheTypes) {
   const Value kValues[] = {Value(),
                            "a text longer than the short-string buffer",
                            "t",
@@ -97,15 +97,23 @@ TEST(Value, CopyAssignmentTakesTheOtherValueWhateverTheTypes) {
                            Value::ArrayOf({1})};
   for (const Value& from : kValues) {
     for (const Value& over : kValues) {
-      Value target = over;
-      target = from;
-      EXPECT_EQ(target.type(), from.type());
-      if (from.is_text()) {
-        EXPECT_EQ(target.text(), from.text());
-      } else if (from.is_number()) {
-        EXPECT_EQ(target.number(), from.number());
-      } else if (from.is_array()) {
-        EXPECT_TRUE(target.SameReference(from));
+      for (bool by_move : {false, true}) {
+        Value target = over;
+        if (by_move) {
+          target = Value(from);
+        } else {
+          target = from;
+        }
+        EXPECT_EQ(target.type(), from.type());
+        if (from.is_text()) {
+          EXPECT_EQ(target.text(), from.text());
+        } else if (from.is_number()) {
+          EXPECT_EQ(target.number(), from.number());
+        } else if (from.is_logical()) {
+          EXPECT_EQ(target.logical(), from.logical());
+        } else if (from.is_array()) {
+          EXPECT_TRUE(target.SameReference(from));
+        }
       }
     }
   }
@@ -146,6 +154,9 @@ TEST(Value, AWatchedArrayCountsTheChangesItsMarkNames) {
       {"resize to its size", false, [](const Value& a) { a.Resize(3); }, 0},
       {"change the elements", false, [](const Value& a) { a.MutableElements().clear(); }, 1},
       {"set past the end", false, [](const Value& a) { a.Set(7, 9); }, 0},
+      {"set a watched cell to a logical", false, [](const Value& a) { a.SetLogical(2, true); }, 1},
+      {"set another cell to a logical", false, [](const Value& a) { a.SetLogical(1, true); }, 0},
+      {"set a logical past the end", false, [](const Value& a) { a.SetLogical(7, true); }, 0},
       {"replace a row", true, [](const Value& a) { a.Set(1, 9); }, 1},
       {"append a row", true, [](const Value& a) { a.Append(9); }, 0},
       {"remove a row", true, [](const Value& a) { a.Delete(1); }, 1},
@@ -190,11 +201,26 @@ TEST(Value, IndexZeroAndPastTheEndRaiseTheBoundError) {
   EXPECT_EQ(array.At(3).text(), "answer");
   array.Set(3, 9);
   array.Delete(0);
-  ASSERT_EQ(hook.errors().size(), 4u);
+  array.SetLogical(0, true);
+  ASSERT_EQ(hook.errors().size(), 5u);
   EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubArrayRead);
   EXPECT_EQ(hook.errors()[0].operation.text(), "array access");
   EXPECT_EQ(hook.errors()[2].sub_code.number(), kSubArrayAssign);
+  EXPECT_EQ(hook.errors()[4].sub_code.number(), kSubArrayAssign);
   EXPECT_EQ(array.Len(), 2u);
+}
+
+// A logical set over a logical, a number and a text cell takes the cell's
+// place whole.
+TEST(Value, SetLogicalReplacesWhatTheCellHeld) {
+  const Value row = Value::ArrayOf({false, 3, "flag"});
+  for (size_t cell = 1; cell <= row.Len(); ++cell) {
+    row.SetLogical(cell, true);
+    ASSERT_TRUE(row.At(cell).is_logical()) << cell;
+    EXPECT_TRUE(row.At(cell).logical()) << cell;
+    row.SetLogical(cell, false);
+    EXPECT_FALSE(row.At(cell).logical()) << cell;
+  }
 }
 
 TEST(Value, NumbersAsIndexes) {

@@ -1,0 +1,22 @@
+#include "framework/call_state.h"
+
+namespace kv {
+namespace internal {
+
+CallState call_state;
+uint64_t call_state_version = UINT64_MAX;  // nothing found yet
+
+const CallState* FindCallState() {
+  call_state = {rt::FindVariable(var::kSysmem), rt::FindVariable(var::kActiveServer),
+                rt::FindVariable(var::kServers), rt::FindVariable(var::kResistances)};
+  if (call_state.sysmem == nullptr || call_state.active_server == nullptr ||
+      call_state.servers == nullptr || call_state.resistances == nullptr) {
+    call_state_version = UINT64_MAX;
+    return nullptr;
+  }
+  call_state_version = rt::VariablesVersion();
+  return &call_state;
+}
+
+}  // namespace internal
+}  // namespace kv
