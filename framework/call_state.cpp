@@ -7,8 +7,8 @@ CallState call_state;
 uint64_t call_state_version = UINT64_MAX;  // nothing found yet
 
 const CallState* FindCallState() {
-  call_state = {rt::FindVariable(var::kSysmem), rt::FindVariable(var::kActiveServer),
-                rt::FindVariable(var::kServers), rt::FindVariable(var::kResistances)};
+  call_state = {rt::FindVariable(var::kSysmem.text()), rt::FindVariable(var::kActiveServer.text()),
+                rt::FindVariable(var::kServers.text()), rt::FindVariable(var::kResistances.text())};
   if (call_state.sysmem == nullptr || call_state.active_server == nullptr ||
       call_state.servers == nullptr || call_state.resistances == nullptr) {
     call_state_version = UINT64_MAX;

@@ -37,7 +37,7 @@ class RunLoopCallsTest : public FrameworkTest {
     testing::RegisterRecorders();
     for (int server = 1; server <= 2; ++server) {
       KV_NEWSERVER("S" + std::to_string(server), "Slave", "000");
-      rt::Assign(var::kFlag3, flag_mode::kCodeSection);
+      rt::Assign(var::kFlag3.text(), flag_mode::kCodeSection);
       KV_NEWCIRCUIT("C");
       KV_MSWITCH("ON");
       KV_NEWBRANCH("B");
@@ -46,7 +46,7 @@ class RunLoopCallsTest : public FrameworkTest {
       KV_NRESIS(kEnd);
       KV_NEWR("KV_SHUTDOWN()", AddressOf(kEnd));
     }
-    rt::Assign(var::kActiveServer, 1);
+    rt::Assign(var::kActiveServer.text(), 1);
   }
 
   // The calls one pass made and the errors it raised.
@@ -65,7 +65,7 @@ class RunLoopCallsTest : public FrameworkTest {
   // table order, called by the registry walk, until one shuts down.
   static void WalkedPass() {
     const rt::Value& server = StateVar(var::kActiveServer);
-    const auto id_of = [&](const char* table, int server_cell, int id_cell) {
+    const auto id_of = [&](const VarName& table, int server_cell, int id_cell) {
       for (const rt::Value& row : StateVar(table).Elements()) {
         if (rt::ValuesEqual(row.At(server_cell), server, rt::Equality::kExact)) {
           return row.At(id_cell);
@@ -109,9 +109,9 @@ TEST_F(RunLoopCallsTest, PassesRunWhatTheWalkRuns) {
       case 0:
       case 1: {
         const rt::Value active = Var(var::kActiveServer);
-        rt::Assign(var::kActiveServer, static_cast<double>(1 + pick(2)));
+        rt::Assign(var::kActiveServer.text(), static_cast<double>(1 + pick(2)));
         KV_NEWR(any(kTexts), AddressOf(any(kNames)));
-        rt::Assign(var::kActiveServer, active);
+        rt::Assign(var::kActiveServer.text(), active);
         break;
       }
       case 2:
@@ -135,7 +135,8 @@ TEST_F(RunLoopCallsTest, PassesRunWhatTheWalkRuns) {
       }
       case 5:
         if (pick(4) == 0) {
-          rt::Assign(var::kResistances, rt::Value::ArrayOf(Var(var::kResistances).Elements()));
+          rt::Assign(var::kResistances.text(),
+                     rt::Value::ArrayOf(Var(var::kResistances).Elements()));
         }
         break;
       case 6:
