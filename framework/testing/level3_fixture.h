@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/layout.h"
-#include "framework/level3_routing.h"
-#include "framework/message_queue.h"
-#include "framework/messaging_seams.h"
-#include "framework/state.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "framework/messaging/gateway/level3_routing.h"
+#include "framework/messaging/messaging_seams.h"
+#include "framework/messaging/queue/message_queue.h"
 #include "framework/testing/messaging_fixture.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/compare.h"
