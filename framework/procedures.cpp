@@ -348,8 +348,9 @@ void RegisterFrameworkProcedures() {
       {"KV_VSL2DFCA", OneArgument<KV_VSL2DFCA>},
   };
   for (const auto& entry : kProcedures) rt::RegisterProcedure(entry.name, entry.procedure);
+  // Each sets seams of its own: the sends offer a request to the level-3
+  // client first, then give it to the queue.
   InstallMessageQueue();
-  // The level-3 client takes its requests from the sends before the queue does.
   InstallLevelThreeRouting();
 }
 

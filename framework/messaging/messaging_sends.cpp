@@ -104,10 +104,7 @@ rt::Value KV_CCONNECT() {
   Sysmem(sysmem::kSourceServerName) = sender.At(server_row::kName);
   Sysmem(sysmem::kSourceServerType) = sender.At(server_row::kType);
   Sysmem(sysmem::kSourceServerEigenvalue) = sender.At(server_row::kEigenvalue);
-  if (OnServerLevelTwo()) {
-    if (const MessagingStep connect = Seams().connect) connect();
-    return rt::Value();
-  }
+  if (RouteConnect()) return rt::Value();
   ForEachTarget(peers, kExactTrimmedUpper, [](size_t target) {
     const size_t receive_veto = ReceiveVetoOf(target);
     AsServer(target, [&] {
@@ -120,10 +117,7 @@ rt::Value KV_CCONNECT() {
 
 rt::Value KV_CSV(const rt::Value& veto) {
   if (!MaySend()) return false;
-  if (OnServerLevelTwo()) {
-    if (const LevelTwoSend send = Seams().veto) send(veto);
-    return rt::Value();
-  }
+  if (RouteVeto(veto)) return rt::Value();
   TellReceivers(server_row::kRequestVeto, &veto);
   ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper, [&](size_t target) {
     const size_t named_veto = VetoOf(target, veto);
@@ -134,10 +128,7 @@ rt::Value KV_CSV(const rt::Value& veto) {
 
 rt::Value KV_CSD(const rt::Value& data) {
   if (!MaySend()) return false;
-  if (OnServerLevelTwo()) {
-    if (const LevelTwoSend send = Seams().data) send(data);
-    return rt::Value();
-  }
+  if (RouteData(data)) return rt::Value();
   TellReceivers(server_row::kRequestData, nullptr);
   ForEachTarget(Sysmem(sysmem::kPeerNames), kPrefixUpper,
                 [&](size_t target) { AsServer(target, [&] { StoreReceivedData(data); }); });
@@ -145,10 +136,7 @@ rt::Value KV_CSD(const rt::Value& data) {
 }
 
 rt::Value KV_CDISCONNECT() {
-  if (OnServerLevelTwo()) {
-    if (const MessagingStep disconnect = Seams().disconnect) disconnect();
-    return rt::Value();
-  }
+  if (RouteDisconnect()) return rt::Value();
   Sysmem(sysmem::kSelectedConnection) = 0;
   Sysmem(sysmem::kPeerNames) = 0;
   return rt::Value();

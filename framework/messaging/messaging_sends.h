@@ -17,8 +17,9 @@
 // call for that step. A peer list or name that a lookup has to upper-case
 // and that is not a text raises the argument error at each comparison.
 //
-// On level 2 the four sends hand over to their seams
-// (framework/messaging/messaging_seams.h).
+// On level 2 the four sends leave the process: each is offered to the
+// level-3 client, then given to the queue (RouteConnect and its like in
+// framework/messaging/messaging_seams.h).
 #ifndef ORBENTA_FRAMEWORK_MESSAGING_MESSAGING_SENDS_H_
 #define ORBENTA_FRAMEWORK_MESSAGING_MESSAGING_SENDS_H_
 

@@ -201,11 +201,22 @@ class LevelTest : public MessagingTest {
     SetLevelTwoDisconnect(seams.disconnect);
     SetLevelTwoAccept(seams.accept);
     SetLevelTwoRefuse(seams.refuse);
+    SetLevelThreeOffers(seams.level_three);
     SetLevelThreeStart(seams.level_three_start);
   }
   static void Record(const std::string& what) {
     Calls().push_back(what + "@" + Literal(Sysmem(sysmem::kServerLevel)) + "," +
                       Literal(Sysmem(sysmem::kLevel3On)));
+  }
+  // The level-3 offers of a test: each records what it is offered and
+  // takes it when Taken() is true.
+  static bool& Taken() {
+    static bool taken = false;
+    return taken;
+  }
+  static bool Offered(const std::string& what) {
+    Calls().push_back("offer " + what);
+    return Taken();
   }
   static void SetAllSeams() {
     SetLevelTwoConnect([] { Record("connect " + Literal(Sysmem(sysmem::kSourceServerName))); });
@@ -289,6 +300,40 @@ TEST_F(LevelTest, OnLevelTwoEveryOperationHandsOverToItsSeamAndTakesNoInProcessR
       EXPECT_TRUE(Calls().empty());
     }
   }
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
+TEST_F(LevelTest, OnLevelTwoTheLevelThreeClientIsOfferedEachSendBeforeTheQueue) {
+  Server("S");
+  Connection("C", {"T"});
+  Server("T");
+  Activate(1);
+  Select("C");
+  Run("KV_SVSL('2')");
+  SetAllSeams();
+  SetLevelThreeOffers({[] { return Offered("connect"); },
+                       [](const rt::Value& veto) { return Offered("veto " + Literal(veto)); },
+                       [](const rt::Value& data) { return Offered("data " + Literal(data)); },
+                       [] { return Offered("disconnect"); }});
+  for (const bool take : {false, true}) {
+    Taken() = take;
+    Calls().clear();
+    for (const char* step : {"KV_CCONNECT()", "KV_CSV('RV')", "KV_CSD(5)", "KV_CDISCONNECT()"}) {
+      EXPECT_EQ(Literal(Run(step)), "NIL") << step;
+    }
+    if (take) {
+      EXPECT_EQ(Calls(),
+                (Strings{"offer connect", "offer veto 'RV'", "offer data 5", "offer disconnect"}));
+    } else {
+      EXPECT_EQ(Calls(),
+                (Strings{"offer connect", "connect 'S'@2,.F.", "offer veto 'RV'", "veto 'RV'@2,.F.",
+                         "offer data 5", "data 5@2,.F.", "offer disconnect", "disconnect@2,.F."}));
+    }
+  }
+  Run("KV_SVSL('1')");
+  Calls().clear();
+  Run("KV_CCONNECT()");
+  EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(hook_.errors().empty());
 }
 

@@ -12,19 +12,6 @@
 namespace kv {
 namespace {
 
-// The seams the routing replaced: the queue.
-struct Queue {
-  MessagingStep connect = nullptr;
-  LevelTwoSend veto = nullptr;
-  LevelTwoSend data = nullptr;
-  MessagingStep disconnect = nullptr;
-};
-
-Queue& TheQueue() {
-  static Queue queue;
-  return queue;
-}
-
 bool CellOn(int cell) {
   const rt::Value& value = Sysmem(cell);
   return value.is_logical() && value.logical();
@@ -50,33 +37,22 @@ bool AccessPointFound() {
 
 void SetLinked(bool linked) { Sysmem(sysmem::kLevel3Linked) = linked; }
 
-void ToQueue(MessagingStep step) {
-  if (step != nullptr) step();
-}
-void ToQueue(LevelTwoSend send, const rt::Value& value) {
-  if (send != nullptr) send(value);
-}
-
-void RoutedConnect() {
-  if (MayRoute()) {
-    if (CellOn(sysmem::kLevel3Linked)) {
-      SetLinked(false);
-      KV_L3CON();
-      SetLinked(true);
-      return;
-    }
-    if (AccessPointFound()) {
-      KV_L3CON();
-      SetLinked(true);
-      return;
-    }
+bool OfferConnect() {
+  if (!MayRoute()) return false;
+  if (CellOn(sysmem::kLevel3Linked)) {
+    SetLinked(false);
+    KV_L3CON();
+    SetLinked(true);
+    return true;
   }
-  ToQueue(TheQueue().connect);
+  if (!AccessPointFound()) return false;
+  KV_L3CON();
+  SetLinked(true);
+  return true;
 }
 
-// KV_CSV and KV_CSD: `client` is KV_L3SV or KV_L3SD. False when the send
-// takes the queue.
-bool RoutedSend(rt::Value (*client)(const rt::Value&), const rt::Value& value) {
+// KV_CSV and KV_CSD: `client` is KV_L3SV or KV_L3SD.
+bool OfferSend(rt::Value (*client)(const rt::Value&), const rt::Value& value) {
   if (!MayRoute()) return false;
   if (CellOn(sysmem::kLevel3Linked)) {
     if (!CellOn(sysmem::kLevel3On)) return false;
@@ -87,27 +63,20 @@ bool RoutedSend(rt::Value (*client)(const rt::Value&), const rt::Value& value) {
   return true;
 }
 
-void RoutedVeto(const rt::Value& veto) {
-  if (!RoutedSend(KV_L3SV, veto)) ToQueue(TheQueue().veto, veto);
-}
+bool OfferVeto(const rt::Value& veto) { return OfferSend(KV_L3SV, veto); }
 
-void RoutedData(const rt::Value& data) {
-  if (!RoutedSend(KV_L3SD, data)) ToQueue(TheQueue().data, data);
-}
+bool OfferData(const rt::Value& data) { return OfferSend(KV_L3SD, data); }
 
-void RoutedDisconnect() {
-  if (MayRoute()) {
-    if (CellOn(sysmem::kLevel3Linked)) {
-      SetLinked(false);
-      KV_L3DIS();
-      return;
-    }
-    if (AccessPointFound()) {
-      KV_L3DIS();
-      return;
-    }
+bool OfferDisconnect() {
+  if (!MayRoute()) return false;
+  if (CellOn(sysmem::kLevel3Linked)) {
+    SetLinked(false);
+    KV_L3DIS();
+    return true;
   }
-  ToQueue(TheQueue().disconnect);
+  if (!AccessPointFound()) return false;
+  KV_L3DIS();
+  return true;
 }
 
 void StartLevelThree() { KV_L3STARTUP(); }
@@ -115,12 +84,7 @@ void StartLevelThree() { KV_L3STARTUP(); }
 }  // namespace
 
 void InstallLevelThreeRouting() {
-  if (Seams().connect == RoutedConnect) return;
-  Queue& queue = TheQueue();
-  queue.connect = SetLevelTwoConnect(RoutedConnect);
-  queue.veto = SetLevelTwoVeto(RoutedVeto);
-  queue.data = SetLevelTwoData(RoutedData);
-  queue.disconnect = SetLevelTwoDisconnect(RoutedDisconnect);
+  SetLevelThreeOffers({OfferConnect, OfferVeto, OfferData, OfferDisconnect});
   SetLevelThreeStart(StartLevelThree);
 }
 

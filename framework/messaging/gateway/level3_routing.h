@@ -1,12 +1,12 @@
-// The level-3 routing: on server level 2 the four sends ask whether the
-// level-3 client takes the request before it goes to the queue, by
+// The level-3 routing: on server level 2 the four sends are offered to the
+// level-3 client before they go to the queue, and the client takes them by
 // KV_SYSMEM cells 43 (client on) and 44 (connected or bound).
 //
-// The routing applies only when the peer list (cell 24) is not empty. "An
-// access point is found" means that the peers, in list order, are tried
+// The client takes a send only when the peer list (cell 24) is not empty.
+// "An access point is found" means that the peers, in list order, are tried
 // with KV_SSAP until one has an access point, whose address and port are
 // then loaded into VSL3; then the client operation runs once and the send
-// ends. Otherwise the send takes the queue, the seam that was set before.
+// ends. Otherwise the client does not take it and the send takes the queue.
 //
 //   send            cell 44 false, 43 true        cell 44 true
 //   KV_CCONNECT     found: KV_L3CON, cell 44      cell 44 := false, KV_L3CON,
@@ -25,11 +25,10 @@
 
 namespace kv {
 
-// Puts the routing in front of the connect, veto, data and disconnect
-// seams (framework/messaging/messaging_seams.h), keeping the seams set before as the
-// queue, and sets the level-3 start seam to KV_L3STARTUP. Call it after the
-// queue has set its seams. A second call while the routing is in front
-// changes nothing.
+// Sets the level-3 offers of the four sends and the level-3 start seam
+// (KV_L3STARTUP) in framework/messaging/messaging_seams.h. The queue's seams
+// stay as they are, so it may be called before or after the queue is
+// installed, and again.
 void InstallLevelThreeRouting();
 
 }  // namespace kv

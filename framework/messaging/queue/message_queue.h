@@ -7,10 +7,11 @@
 namespace kv {
 
 // Sets every level-2 seam to the queue: KV_NEWSERVER's registration
-// (framework/messaging/queue/queue_sends.h), the four sends, the accept and the refuse
-// (framework/messaging/queue/queue_answers.h) and the poll of KV_CVSER
-// (framework/messaging/queue/queue_poll.h). RegisterFrameworkProcedures calls it; a seam set
-// later (the level-3 client's) may wrap these.
+// (framework/messaging/queue/queue_sends.h), the four sends, the accept and
+// the refuse (framework/messaging/queue/queue_answers.h) and the poll of
+// KV_CVSER (framework/messaging/queue/queue_poll.h). The level-3 client's
+// offers, asked before the queue, are seams of their own that this leaves as
+// they are. RegisterFrameworkProcedures calls it.
 void InstallMessageQueue();
 
 }  // namespace kv

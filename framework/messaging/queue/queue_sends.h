@@ -1,7 +1,7 @@
 // What the messaging operations write to the shared tables on server level
-// 2: the level-2 seams of KV_NEWSERVER (framework/core/servers.h) and of the four
-// sends (framework/messaging/messaging_seams.h). Each is whole in itself, so that
-// another seam may wrap it and call it for the queue road.
+// 2: the level-2 seams of KV_NEWSERVER (framework/core/servers.h) and of the
+// four sends (framework/messaging/messaging_seams.h), which a send reaches
+// when the level-3 client did not take it. Each is whole in itself.
 //
 // A send writes one MESSAGE_RECORD into "KV2.DBF" per name of the peer list
 // (KV_SYSMEM cell 24), in list order, each appended under the table lock
