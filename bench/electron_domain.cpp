@@ -1,7 +1,7 @@
 // KV_DAAE of a domain of 10,000 electrons spread over a store of 100,000,
 // against the floor of any pass over the store: a plain loop that copies
 // the 100,000 row values (shared, not deep) into a new list.
-#include "framework/electron_domain.h"
+#include "framework/store/electron_domain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/ratio_main.h"
-#include "framework/layout.h"
-#include "framework/servers.h"
-#include "framework/state.h"
+#include "framework/core/layout.h"
+#include "framework/core/servers.h"
+#include "framework/core/state.h"
 #include "runtime/error.h"
 #include "runtime/variables.h"
 

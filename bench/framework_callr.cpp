@@ -7,9 +7,9 @@
 
 #include "bench/framework_start.h"
 #include "bench/ratio_main.h"
-#include "framework/registry.h"
-#include "framework/servers.h"
-#include "framework/state.h"
+#include "framework/core/registry.h"
+#include "framework/core/servers.h"
+#include "framework/core/state.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"

@@ -2,8 +2,8 @@
 #ifndef ORBENTA_BENCH_FRAMEWORK_START_H_
 #define ORBENTA_BENCH_FRAMEWORK_START_H_
 
-#include "framework/servers.h"
-#include "framework/state.h"
+#include "framework/core/servers.h"
+#include "framework/core/state.h"
 #include "runtime/error.h"
 #include "runtime/procedures.h"
 #include "runtime/value.h"

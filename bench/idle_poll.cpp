@@ -15,10 +15,10 @@
 
 #include "bench/ratio_main.h"
 #include "dbf/engine.h"
-#include "framework/layout.h"
-#include "framework/message_poll.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "framework/messaging/message_poll.h"
 #include "framework/procedures.h"
-#include "framework/state.h"
 #include "framework/testing/queue_tables.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"

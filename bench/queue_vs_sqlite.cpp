@@ -103,7 +103,7 @@ void BM_Queue(benchmark::State& state) {
 }
 
 // Waiting for SQLite's write lock: the same back-off as the queue's locks
-// (framework/queue_locks.cpp), yielding first, then sleeping.
+// (framework/messaging/queue/queue_locks.cpp), yielding first, then sleeping.
 int BackOff(void*, int attempt) {
   constexpr int kYieldingTries = 32;
   if (attempt < kYieldingTries) {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "bench/ratio_main.h"
-#include "framework/layout.h"
-#include "framework/servers.h"
-#include "framework/state.h"
-#include "framework/virtual_files.h"
+#include "framework/core/layout.h"
+#include "framework/core/servers.h"
+#include "framework/core/state.h"
+#include "framework/virtual_files/virtual_files.h"
 #include "runtime/error.h"
 #include "runtime/variables.h"
 

@@ -1,6 +1,6 @@
 #include "errors/step_map.h"
 
-#include "framework/layout.h"
+#include "framework/core/layout.h"
 #include "kit/html_escape.h"
 #include "runtime/compare.h"
 

@@ -3,7 +3,7 @@
 //
 // Three public tables, created empty by KV_ON and filled at start-up by the
 // generated program, read together with the framework's KV_RESISTANCES
-// (cells in framework/layout.h).
+// (cells in framework/core/layout.h).
 #ifndef ORBENTA_ERRORS_STEP_MAP_H_
 #define ORBENTA_ERRORS_STEP_MAP_H_
 

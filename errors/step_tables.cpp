@@ -1,7 +1,7 @@
 // The step map's tables as public variables: filled by the three appending
 // functions, read by KV_ESMAP.
 #include "errors/step_map.h"
-#include "framework/layout.h"
+#include "framework/core/layout.h"
 #include "runtime/variables.h"
 
 namespace errors {

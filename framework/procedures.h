@@ -7,10 +7,11 @@ namespace kv {
 
 // Registers every KV_ function of the framework in the run time's procedure
 // table, with its arguments by position (an argument not passed is empty,
-// except for KV_NEWVAR, which tells the two apart), installs the message
-// queue of server level 2 (framework/message_queue.h), then puts the
-// level-3 routing in front of the queue's seams (framework/level3_routing.h).
-// At start-up, in module order.
+// except for KV_NEWVAR, which tells the two apart), and installs the
+// message queue of server level 2 (framework/messaging/queue/message_queue.h)
+// and the level-3 client's offers and start
+// (framework/messaging/gateway/level3_routing.h). At start-up, in module
+// order.
 void RegisterFrameworkProcedures();
 
 }  // namespace kv

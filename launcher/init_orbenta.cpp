@@ -1,6 +1,6 @@
 // The start-up procedure: framework state and the error-step tables.
 #include "errors/step_map.h"
-#include "framework/state.h"
+#include "framework/core/state.h"
 #include "launcher/procedures.h"
 #include "runtime/call_levels.h"
 

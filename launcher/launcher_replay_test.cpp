@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/layout.h"
+#include "framework/core/layout.h"
+#include "framework/core/registry.h"
+#include "framework/core/servers.h"
 #include "framework/procedures.h"
-#include "framework/registry.h"
-#include "framework/servers.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
 #include "launcher/procedures.h"

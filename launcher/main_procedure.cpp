@@ -1,11 +1,11 @@
 // The start procedure: the server, its circuit and the launcher's code.
 #include <string>
 
-#include "framework/circuit_verbs.h"
-#include "framework/idle.h"
-#include "framework/layout.h"
-#include "framework/registry.h"
-#include "framework/servers.h"
+#include "framework/circuits/idle.h"
+#include "framework/core/layout.h"
+#include "framework/core/registry.h"
+#include "framework/core/servers.h"
+#include "framework/verbs/circuit_verbs.h"
 #include "launcher/procedures.h"
 #include "runtime/call_levels.h"
 #include "runtime/variables.h"

@@ -1,6 +1,6 @@
 // The start procedure of a generated program that serves: it hands the
 // active server to the framework's run loop.
-#include "framework/run_loop.h"
+#include "framework/circuits/run_loop.h"
 #include "launcher/procedures.h"
 #include "runtime/call_levels.h"
 

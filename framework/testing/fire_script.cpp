@@ -3,9 +3,9 @@
 #include <map>
 #include <utility>
 
-#include "framework/layout.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
 #include "framework/procedures.h"
-#include "framework/state.h"
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"

@@ -18,11 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/layout.h"
-#include "framework/level3_routing.h"
-#include "framework/message_queue.h"
-#include "framework/messaging_seams.h"
-#include "framework/state.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "framework/messaging/messaging_seams.h"
+#include "framework/messaging/queue/message_queue.h"
 #include "framework/testing/messaging_fixture.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/compare.h"
@@ -41,13 +40,11 @@ class Level3Test : public MessagingTest {
     SetLevelTwoData([](const rt::Value& data) { QueueSend("3", &data); });
     SetLevelTwoDisconnect([] { QueueSend("4", nullptr); });
     SetLevelTwoAccept([] { Records().push_back("accept"); });
-    InstallLevelThreeRouting();
   }
-  // Puts back the seams every program has: the queue, wrapped by the routing.
+  // Puts back the queue's seams, as every program has them.
   ~Level3Test() override {
     std::filesystem::current_path(previous_folder_);
     InstallMessageQueue();
-    InstallLevelThreeRouting();
   }
 
   // What the queue was given, in order.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/layout.h"
+#include "framework/core/layout.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
 #include "runtime/procedures.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dbf/engine.h"
-#include "framework/layout.h"
-#include "framework/messaging_receiving.h"
+#include "framework/core/layout.h"
+#include "framework/messaging/messaging_receiving.h"
 #include "framework/testing/messaging_fixture.h"
 #include "framework/testing/queue_tables.h"
 #include "platform/testing/scratch_folder.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "framework/layout.h"
-#include "framework/registry_index.h"
-#include "framework/state.h"
+#include "framework/core/layout.h"
+#include "framework/core/registry_index.h"
+#include "framework/core/state.h"
 #include "runtime/compare.h"
 #include "runtime/evaluator.h"
 #include "runtime/value.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/layout.h"
-#include "framework/matter_verbs.h"
-#include "framework/servers.h"
+#include "framework/core/layout.h"
+#include "framework/core/servers.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
+#include "framework/verbs/matter_verbs.h"
 
 namespace kv {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/state.h"
 #include "framework/procedures.h"
-#include "framework/state.h"
 #include "runtime/console.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"

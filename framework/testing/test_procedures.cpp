@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-#include "framework/layout.h"
+#include "framework/core/layout.h"
 #include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"

@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "dbf/engine.h"
-#include "framework/layout.h"
-#include "framework/level3_methods.h"
-#include "framework/messaging_receiving.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "framework/messaging/gateway/level3_methods.h"
+#include "framework/messaging/messaging_receiving.h"
 #include "framework/procedures.h"
-#include "framework/state.h"
 #include "platform/file_operations.h"
 #include "platform/text_rules.h"
 #include "runtime/error.h"

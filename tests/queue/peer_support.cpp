@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "dbf/engine.h"
-#include "framework/layout.h"
-#include "framework/messaging_receiving.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "framework/messaging/messaging_receiving.h"
 #include "framework/procedures.h"
-#include "framework/state.h"
 #include "framework/testing/test_procedures.h"
 #include "platform/file_operations.h"
 #include "runtime/error.h"

@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "dbf/engine.h"
-#include "framework/layout.h"
-#include "framework/messaging_receiving.h"
-#include "framework/messaging_sends.h"
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "framework/messaging/messaging_receiving.h"
+#include "framework/messaging/messaging_sends.h"
 #include "framework/procedures.h"
-#include "framework/state.h"
 #include "platform/file_operations.h"
 #include "runtime/console.h"
 #include "runtime/error.h"

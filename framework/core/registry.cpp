@@ -1,0 +1,268 @@
+#include "framework/core/registry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/call_state.h"
+#include "framework/core/layout.h"
+#include "framework/core/registry_index.h"
+#include "framework/core/same_text.h"
+#include "framework/core/state.h"
+#include "framework/core/table_watch.h"
+#include "framework/core/trace.h"
+#include "framework/core/work_area.h"
+#include "platform/text_rules.h"
+#include "runtime/compare.h"
+#include "runtime/error.h"
+#include "runtime/evaluator.h"
+
+namespace kv {
+namespace {
+
+RegistryIndex& CallIndex() {
+  static RegistryIndex index(var::kResistances, AddressForm::kTrimmedUpper);
+  return index;
+}
+
+RegistryIndex& TextIndex() {
+  static RegistryIndex index(var::kResistances, AddressForm::kUpper);
+  return index;
+}
+
+// The parsed call text of each registry row, so that a call by address
+// evaluates without looking its text up again. An entry is parsed again
+// when its row's text is no longer the one it was parsed from, and all
+// start again when KV_ON has replaced the table.
+class ParsedRows {
+ public:
+  std::shared_ptr<rt::Expression> For(const rt::Value& table, size_t row,
+                                      const std::string& call_text) {
+    if (!table.SameReference(table_)) {
+      table_ = table;
+      rows_.clear();
+    }
+    if (rows_.size() < row) rows_.resize(row);
+    Parsed& parsed = rows_[row - 1];
+    if (parsed.expression == nullptr || parsed.call_text != call_text) {
+      parsed.call_text = call_text;
+      parsed.expression = rt::Compile(call_text);
+    }
+    return parsed.expression;
+  }
+
+ private:
+  struct Parsed {
+    std::string call_text;
+    std::shared_ptr<rt::Expression> expression;
+  };
+  rt::Value table_;
+  std::vector<Parsed> rows_;  // row n at n - 1
+};
+
+ParsedRows& Parsed() {
+  static ParsedRows parsed;
+  return parsed;
+}
+
+// The lookup of `address` for the active server, without running anything.
+// False when the lookup raised an error: the walk raises it again each time,
+// so what it found must not be remembered.
+bool Resolve(std::string_view address, ResolvedCall* call) {
+  const uint64_t errors = rt::RaisedErrorCount();
+  call->server = StateVar(var::kActiveServer);
+  call->address.assign(address);
+  call->row = 0;
+  call->expression = nullptr;
+  std::string_view target = address;
+  std::string_view arguments;
+  if (const size_t paren = target.find('('); paren != std::string_view::npos) {
+    arguments = target.substr(paren);
+    target = target.substr(0, paren);
+  }
+  const rt::Value& table = StateVar(var::kResistances);
+  if (table.Len() != 0) call->row = CallIndex().Find(table, call->server, target);
+  if (call->row != 0) {
+    call->call_text = table.At(call->row).At(code_row::kCallText).text();
+    // An empty argument list in place of a closing "()" gives the text as
+    // registered: a method call with "()" runs the parsed text as well.
+    if (arguments.empty() ||
+        (platform::TrimmedView(arguments) == "()" && call->call_text.ends_with("()"))) {
+      call->expression = Parsed().For(table, call->row, call->call_text);
+    } else {
+      call->call_text.resize(call->call_text.size() < 2 ? 0 : call->call_text.size() - 2);
+      call->call_text += rt::Trimmed(arguments);
+    }
+  }
+  return rt::RaisedErrorCount() == errors;
+}
+
+// Runs what `call`, a call that its caller keeps as it is until the code
+// run returns, resolved to.
+rt::Value RunHeld(const ResolvedCall& call) {
+  if (call.row == 0) return rt::Value();
+  if (call.expression == nullptr) return rt::Evaluate(call.call_text);
+  return rt::Evaluate(*call.expression);
+}
+
+// Runs what `call` resolved to. The parse is held while it runs: the code run
+// may register more and move the rows, or resolve other calls.
+rt::Value Run(const ResolvedCall& call) {
+  if (call.row == 0) return rt::Value();
+  if (call.expression == nullptr) return rt::Evaluate(std::string(call.call_text));
+  const std::shared_ptr<rt::Expression> expression = call.expression;
+  return rt::Evaluate(*expression);
+}
+
+// The call by address made last, kept while the registry is as it was: the
+// idle list, the run loop and method calls run the same addresses again and
+// again.
+class LastCall {
+ public:
+  // The call remembered for `address`, or null.
+  const ResolvedCall* Find(std::string_view address, const CallState* state) {
+    return SameText(call_.address, address) && StillResolves(call_, state) ? &call_ : nullptr;
+  }
+
+  // Resolves `address` and remembers it when that raised no error.
+  const ResolvedCall& Resolve(std::string_view address) {
+    // Into a call of its own, as code run by the lookup's errors may make
+    // calls too; its texts reuse the storage of the one before the last.
+    ResolvedCall call = std::move(spare_);
+    if (kv::Resolve(address, &call)) {
+      Keep(call);
+      spare_ = std::move(call_);
+      call_ = std::move(call);
+      return call_;
+    }
+    call_.watched = 0;  // found nothing to remember
+    spare_ = std::move(call);
+    return spare_;
+  }
+
+  // True while `call` is what resolving its address again would give;
+  // `state` is CurrentCallState().
+  bool StillResolves(const ResolvedCall& call, const CallState* state) const {
+    const rt::Value& server =
+        state != nullptr ? *state->active_server : StateVar(var::kActiveServer);
+    if (call.watched != watch_generation_ || !server.is_number() || !call.server.is_number() ||
+        server.number() != call.server.number()) {
+      return false;
+    }
+    const rt::Value& table = state != nullptr ? *state->resistances : StateVar(var::kResistances);
+    if (watch_.Check(table) != TableWatch::Change::kNone) return false;
+    // Keep watched the row found for every cell, so its text changed in
+    // place, which makes the parse stale, shows above as a change of the
+    // table.
+    return call.row == 0 || call.expression != nullptr;
+  }
+
+  // Makes `call` one that StillResolves answers for.
+  void Keep(ResolvedCall& call) {
+    const rt::Value& table = StateVar(var::kResistances);
+    if (watch_.Check(table) != TableWatch::Change::kNone) {
+      watch_.Seen(table);
+      ++watch_generation_;
+    }
+    if (call.row != 0) watch_.Watch(table.At(call.row));
+    call.watched = watch_generation_;
+  }
+
+ private:
+  TableWatch watch_{var::kResistances};
+  uint64_t watch_generation_ = 1;
+  ResolvedCall call_;
+  ResolvedCall spare_;
+};
+
+// Its watch needs no other static, so it is made before main.
+LastCall last_call;
+
+LastCall& Last() { return last_call; }
+
+// RestoreUserWorkArea, with KV_SYSMEM found already when it can be.
+void RestoreWorkArea() {
+  if (const CallState* state = CurrentCallState()) {
+    RestoreUserWorkArea(*state->sysmem);
+  } else {
+    RestoreUserWorkArea();
+  }
+}
+
+// KV_CALLR after the work area's restore. `address` is not looked at once
+// the evaluation begins, which may change what it views.
+rt::Value CallRegistered(std::string_view address) {
+  if (const ResolvedCall* call = last_call.Find(address, CurrentCallState())) {
+    if (call->expression == nullptr) return rt::Value();  // nothing registered there
+    const std::shared_ptr<rt::Expression> expression = call->expression;
+    return rt::Evaluate(*expression);
+  }
+  return Run(last_call.Resolve(address));
+}
+
+}  // namespace
+
+rt::Value KV_NEWR(const rt::Value& call_text, const rt::Value& address) {
+  const rt::Value row = rt::Value::ArrayOf({StateVar(var::kActiveServer), call_text, address});
+  StateVar(var::kResistances).Append(row);
+  NoteAppended(var::kResistances);
+  if (TraceOn()) {
+    ShowTrace(" Creating New RESISTANCE...",
+              {{" FUNCTION NAME                : ", row.At(code_row::kCallText), Field::kText},
+               {" RESISTANCE ADDRESS           : ", row.At(code_row::kAddress), Field::kText}});
+  }
+  return rt::Value();
+}
+
+rt::Value KV_GRFUNC(const rt::Value& address) {
+  RestoreWorkArea();
+  const rt::Value& table = StateVar(var::kResistances);
+  const size_t row = TextIndex().Find(table, StateVar(var::kActiveServer), address.text());
+  return row == 0 ? rt::Value() : table.At(row).At(code_row::kCallText);
+}
+
+rt::Value KV_CALLR(const rt::Value& address) {
+  RestoreWorkArea();
+  return CallRegistered(address.text());
+}
+
+rt::Value CallAddress(std::string_view address) {
+  RestoreWorkArea();
+  return CallRegistered(address);
+}
+
+rt::Value CallAndResolve(std::string_view address, ResolvedCall* call) {
+  RestoreWorkArea();
+  if (Resolve(address, call)) {
+    Last().Keep(*call);
+  } else {
+    call->watched = 0;
+  }
+  return RunHeld(*call);
+}
+
+rt::Value CallAsFound(const ResolvedCall& call) {
+  RestoreWorkArea();
+  return RunHeld(call);
+}
+
+rt::Value CallInSlot(std::string_view address, std::shared_ptr<const ResolvedCall>* slot) {
+  RestoreWorkArea();
+  if (*slot != nullptr && SameText((*slot)->address, address) &&
+      Last().StillResolves(**slot, CurrentCallState())) {
+    const std::shared_ptr<const ResolvedCall> call = *slot;
+    return RunHeld(*call);
+  }
+  const auto call = std::make_shared<ResolvedCall>();
+  if (Resolve(address, call.get())) {
+    Last().Keep(*call);
+    *slot = call;
+  } else {
+    slot->reset();
+  }
+  return RunHeld(*call);
+}
+
+}  // namespace kv

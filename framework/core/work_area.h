@@ -1,0 +1,66 @@
+// The user's table work area around the framework's message poll.
+#ifndef ORBENTA_FRAMEWORK_CORE_WORK_AREA_H_
+#define ORBENTA_FRAMEWORK_CORE_WORK_AREA_H_
+
+#include <cstdint>
+#include <string>
+
+#include "framework/core/layout.h"
+#include "framework/core/state.h"
+#include "runtime/value.h"
+
+namespace kv {
+
+// While a message poll runs (KV_SYSMEM cell 42 true) and cell 38 holds an
+// alias, selects that alias's work area and goes to the record saved in
+// cell 39, so that code called from inside the poll finds the work area that
+// was current before the poll opened the shared table. Does nothing outside
+// the poll, and nothing when no open work area has that alias.
+inline void RestoreUserWorkArea();
+
+// Notes the selected work area for the time of one message poll, and at
+// the end selects it again: the noted alias's work area at its noted
+// record, or, when it held no table, the work area of that number.
+class UserWorkAreaDuringPoll {
+ public:
+  UserWorkAreaDuringPoll();
+  ~UserWorkAreaDuringPoll();
+  UserWorkAreaDuringPoll(const UserWorkAreaDuringPoll&) = delete;
+  UserWorkAreaDuringPoll& operator=(const UserWorkAreaDuringPoll&) = delete;
+
+  // Before the poll runs code: unless the run loop has already done so
+  // (cell 42 true), marks the poll as running until the end: cell 42 true,
+  // cell 38 the noted alias ("" when the work area held no table), cell 39
+  // its record number. At the end the three cells get back what they held.
+  void MarkRunning();
+
+ private:
+  int area_;
+  std::string alias_;
+  uint32_t record_;
+  bool marked_here_ = false;
+  rt::Value saved_alias_;
+  rt::Value saved_record_;
+  rt::Value saved_inside_;
+};
+
+namespace internal {
+
+// RestoreUserWorkArea when cell 42 is not the logical false.
+void RestoreUserWorkAreaInPoll();
+
+}  // namespace internal
+
+// RestoreUserWorkArea with `sysmem`, KV_SYSMEM, found already. Calls by
+// address run it on every call: the test outside the poll is inline.
+inline void RestoreUserWorkArea(const rt::Value& sysmem) {
+  const rt::Value& inside_poll = sysmem.At(sysmem::kInsidePoll);
+  if (inside_poll.is_logical() && !inside_poll.logical()) return;
+  internal::RestoreUserWorkAreaInPoll();
+}
+
+inline void RestoreUserWorkArea() { RestoreUserWorkArea(StateVar(var::kSysmem)); }
+
+}  // namespace kv
+
+#endif  // ORBENTA_FRAMEWORK_CORE_WORK_AREA_H_

@@ -1,0 +1,67 @@
+#include "framework/objects/method_memo.h"
+
+#include <utility>
+
+#include "framework/core/layout.h"
+#include "framework/core/same_text.h"
+#include "framework/core/state.h"
+
+namespace kv {
+
+// Objects first: Keep watches the object's row through position 0.
+MethodMemo::MethodMemo()
+    : tables_{var::kObjects,
+              var::kClasses,
+              {var::kCircuits, Cells(circuit_row::kServer, circuit_row::kName)},
+              {var::kBranches, Cells(branch_row::kServer, branch_row::kName)},
+              {var::kRes, Cells(resistance_row::kServer, resistance_row::kBranchId) |
+                              rt::CellBit(resistance_row::kName)},
+              var::kAtoms,
+              var::kShells,
+              var::kSubshells,
+              // The names and ids the walk reads; not the electrons' values.
+              {var::kVars, Cells(electron_row::kServer, electron_row::kName)},
+              // What the method's address resolved to, so that a call found
+              // here runs what it found without looking again.
+              var::kResistances} {}
+
+void MethodMemo::Forget() {
+  if (pins_ > 0) {
+    for (auto& [text, entry] : calls_) retired_.push_back(std::move(entry.call));
+  }
+  calls_.clear();
+  last_ = nullptr;
+}
+
+const MethodMemo::Call* MethodMemo::Find(std::string_view text, double server, Miss* miss) {
+  const uint64_t generation = tables_.Generation();
+  if (generation != generation_) {
+    Forget();
+    generation_ = generation;
+  }
+  if (last_ == nullptr || !SameText(last_->first, text)) {
+    const auto found = calls_.find(text);
+    last_ = found == calls_.end() ? nullptr : &*found;
+  }
+  if (last_ != nullptr && last_->second.server == server) return last_->second.call.get();
+  miss->generation = generation;
+  miss->again = SameText(missed_text_, text);
+  if (!miss->again) missed_text_.assign(text);
+  return nullptr;
+}
+
+void MethodMemo::Keep(std::string_view text, double server, Call call, size_t object_row,
+                      const Miss& miss) {
+  if (!miss.again || call.method.watched == 0 || tables_.Generation() != miss.generation ||
+      miss.generation != generation_) {
+    return;
+  }
+  if (calls_.size() >= kMostKept) Forget();
+  tables_.Watch(0, StateVar(var::kObjects).At(object_row));
+  const auto [kept, inserted] = calls_.try_emplace(std::string(text));
+  if (!inserted && pins_ > 0) retired_.push_back(std::move(kept->second.call));
+  kept->second = Entry{server, std::make_shared<const Call>(std::move(call))};
+  last_ = &*kept;
+}
+
+}  // namespace kv
