@@ -12,20 +12,14 @@
 
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/testing/test_hook.h"
 
 namespace dbf {
 namespace {
 
-// Runs `child` in a forked process and returns its exit code.
-int InChild(const std::function<int()>& child) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(child());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using platform::testing::InChild;
 
 // True when another process holds a lock on any byte of the range.
 bool HeldElsewhere(int fd, uint64_t offset, uint64_t length) {

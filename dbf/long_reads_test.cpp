@@ -13,6 +13,7 @@
 
 #include "dbf/engine.h"
 #include "dbf/testing/table_bytes.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/scratch_folder.h"
 #include "runtime/testing/test_hook.h"
 
@@ -22,14 +23,7 @@ namespace {
 constexpr int kRecords = 200;
 constexpr int kWidth = 100;  // with the flag, 101 bytes a record
 
-// Runs `child` in a forked process and returns its exit code.
-int InChild(const std::function<int()>& child) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(child());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using platform::testing::InChild;
 
 // Record n holds the letter 'a' + n % 26 across its whole width.
 std::string Letters(int n) { return std::string(kWidth, static_cast<char>('a' + n % 26)); }

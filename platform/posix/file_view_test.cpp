@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/shared_file.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/scratch_folder.h"
 
 namespace platform {
@@ -20,14 +21,7 @@ namespace {
 
 constexpr size_t kPage = 4096;
 
-// Runs `child` in a forked process and returns its exit code.
-int InChild(const std::function<int()>& child) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(child());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using platform::testing::InChild;
 
 // Three pages: "a" over the first, "b" the second, "c" the third.
 class FileViewTest : public ::testing::Test {
