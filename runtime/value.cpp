@@ -98,6 +98,7 @@ bool Value::LogicalOrRaise() const {
 }
 
 Value& Value::ReplaceShared(Storage&& taken) {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) LetGo(*array);
   Storage own(std::move(taken));
   storage_ = std::move(own);
   return *this;
@@ -181,6 +182,7 @@ void Value::Watch(uint64_t* changes, CellMask cells, bool rows) const {
   const auto* ref = std::get_if<ArrayRef>(&storage_);
   if (ref == nullptr) return;
   Array& array = **ref;
+  array.table = array.table || rows;
   if (array.changes == nullptr) {
     array.changes = changes;
     array.rows = rows;

@@ -179,6 +179,10 @@ class Value {
   // resizing and MutableElements. Marks add up: more cells, and `rows` is
   // dropped once the array is also watched as a row. An array watched for
   // two different counters counts on SharedWatchChanges() from then on.
+  // An array once marked as `rows` is a table for good: assigning anything
+  // over a Value that holds it, whichever Value, moves WatchedChanges() on,
+  // so that a watcher of the variables holding tables tells that none was
+  // given another value by that one compare.
   // REQUIRES: `*changes` lives as long as the array may change.
   void Watch(uint64_t* changes, CellMask cells, bool rows) const;
   // True when both are the same array (or the same code block).
@@ -213,7 +217,8 @@ class Value {
     ArrayData elements;
     uint64_t* changes = nullptr;  // null while the array is not watched
     CellMask cells = 0;
-    bool rows = false;  // appends do not count
+    bool rows = false;   // appends do not count
+    bool table = false;  // was marked as rows once (see Watch)
   };
   using ArrayRef = std::shared_ptr<Array>;
   using BlockRef = std::shared_ptr<const Block>;
@@ -229,6 +234,10 @@ class Value {
   // Takes `taken`, a value that may live inside what this one owns, and
   // then lets go of its own.
   Value& ReplaceShared(Storage&& taken);
+  // Notes that the array `own` that a Value holds is assigned over.
+  static void LetGo(const ArrayRef& own) {
+    if (own != nullptr && own->table) NoteWatchedChange();
+  }
   Array* ArrayOrRaise(const char* operation) const;
   // The error paths of the inline accessors.
   const std::string& TextOrRaise() const;
@@ -264,6 +273,7 @@ inline size_t ToIndex(const Value& number) { return ToIndex(number.number()); }
 inline Value& Value::operator=(Value&& other) noexcept {
   if (auto* own = std::get_if<ArrayRef>(&storage_)) {
     if (auto* theirs = std::get_if<ArrayRef>(&other.storage_)) {
+      LetGo(*own);
       *own = std::move(*theirs);
       return *this;
     }
@@ -286,6 +296,7 @@ inline Value& Value::operator=(const Value& other) {
     }
   } else if (const auto* array = std::get_if<ArrayRef>(&other.storage_)) {
     if (auto* own = std::get_if<ArrayRef>(&storage_)) {
+      LetGo(*own);
       *own = *array;
       return *this;
     }

@@ -107,13 +107,14 @@ rt::Value RunHeld(const ResolvedCall& call) {
   return rt::Evaluate(*call.expression);
 }
 
-// Runs what `call` resolved to. The parse is held while it runs: the code run
-// may register more and move the rows, or resolve other calls.
+// Runs what `call` resolved to. Its parse needs no holder of its own while
+// it runs, whatever the code run does to the registry or to `call`: parses
+// come from the evaluator's cache (rt::Compile), which lets none go while an
+// evaluation runs.
 rt::Value Run(const ResolvedCall& call) {
   if (call.row == 0) return rt::Value();
   if (call.expression == nullptr) return rt::Evaluate(std::string(call.call_text));
-  const std::shared_ptr<rt::Expression> expression = call.expression;
-  return rt::Evaluate(*expression);
+  return rt::Evaluate(*call.expression);
 }
 
 // The call by address made last, kept while the registry is as it was: the
@@ -122,7 +123,8 @@ rt::Value Run(const ResolvedCall& call) {
 class LastCall {
  public:
   // The call remembered for `address`, or null.
-  const ResolvedCall* Find(std::string_view address, const CallState* state) {
+  [[gnu::always_inline]] const ResolvedCall* Find(std::string_view address,
+                                                  const CallState* state) {
     return SameText(call_.address, address) && StillResolves(call_, state) ? &call_ : nullptr;
   }
 
@@ -182,24 +184,40 @@ LastCall last_call;
 
 LastCall& Last() { return last_call; }
 
-// RestoreUserWorkArea, with KV_SYSMEM found already when it can be.
-void RestoreWorkArea() {
-  if (const CallState* state = CurrentCallState()) {
+// RestoreUserWorkArea, with KV_SYSMEM found already when it can be. Returns
+// CurrentCallState(), which the restore leaves as it is.
+[[gnu::always_inline]] inline const CallState* RestoreWorkArea() {
+  const CallState* state = CurrentCallState();
+  if (state != nullptr) {
     RestoreUserWorkArea(*state->sysmem);
   } else {
     RestoreUserWorkArea();
   }
+  return state;
 }
 
-// KV_CALLR after the work area's restore. `address` is not looked at once
-// the evaluation begins, which may change what it views.
-rt::Value CallRegistered(std::string_view address) {
-  if (const ResolvedCall* call = last_call.Find(address, CurrentCallState())) {
-    if (call->expression == nullptr) return rt::Value();  // nothing registered there
-    const std::shared_ptr<rt::Expression> expression = call->expression;
-    return rt::Evaluate(*expression);
-  }
+// KV_CALLR of an address that is not the one remembered: out of line, so that
+// the remembered call's path stays short.
+[[gnu::noinline]] rt::Value ResolveAndRun(std::string_view address) {
   return Run(last_call.Resolve(address));
+}
+
+// KV_CALLR after the work area's restore, which gave `state`. `address` is
+// not looked at once the evaluation begins, which may change what it views.
+[[gnu::always_inline]] inline rt::Value CallRegistered(std::string_view address,
+                                                       const CallState* state) {
+  if (const ResolvedCall* call = last_call.Find(address, state)) {
+    if (call->expression == nullptr) return rt::Value();  // nothing registered there
+    return rt::Evaluate(*call->expression);               // as Run
+  }
+  return ResolveAndRun(address);
+}
+
+// KV_CALLR after the restore of an address that is not a text: the argument
+// error's handler may create or release variables.
+[[gnu::noinline]] rt::Value CallNotText(const rt::Value& address) {
+  const std::string& text = address.text();
+  return CallRegistered(text, CurrentCallState());
 }
 
 }  // namespace
@@ -224,13 +242,13 @@ rt::Value KV_GRFUNC(const rt::Value& address) {
 }
 
 rt::Value KV_CALLR(const rt::Value& address) {
-  RestoreWorkArea();
-  return CallRegistered(address.text());
+  const CallState* state = RestoreWorkArea();
+  if (address.is_text()) return CallRegistered(address.text(), state);
+  return CallNotText(address);
 }
 
 rt::Value CallAddress(std::string_view address) {
-  RestoreWorkArea();
-  return CallRegistered(address);
+  return CallRegistered(address, RestoreWorkArea());
 }
 
 rt::Value CallAndResolve(std::string_view address, ResolvedCall* call) {

@@ -10,6 +10,7 @@
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
 #include "runtime/call_levels.h"
+#include "runtime/evaluator.h"
 #include "runtime/procedures.h"
 #include "runtime/variables.h"
 
@@ -152,6 +153,71 @@ TEST_F(RegistryTest, CodeRunByACallMayRegisterAndCallAgain) {
   EXPECT_EQ(KV_CALLR("OUTER").text(), "R5139381072_1");
   EXPECT_EQ(Var(var::kResistances).Len(), 102u);
   EXPECT_EQ(Calls(), Strings{"R5139381072_1()@1"});
+}
+
+// What CHURN() does to the registry before it calls "A" and "B", each of
+// which then lets go of what the lookup before it remembered.
+void (*churn)() = nullptr;
+
+rt::Value Churn(rt::Args) {
+  static bool churning = false;
+  if (!churning) {  // "A" may run CHURN() again
+    churning = true;
+    churn();
+    KV_CALLR("A");
+    KV_CALLR("B");
+    for (size_t i = 0; i <= rt::kMaxCachedExpressions; ++i) rt::Evaluate(std::to_string(i));
+    rt::ClearExpressionCache();
+    churning = false;
+  }
+  return "CHURN";
+}
+
+// The call text of "A" goes on after its code has let go of every holder of
+// its parse but the evaluator's cache, and filled that cache and asked it to
+// start afresh (under ASan, a parse let go of too early is read after its
+// release): the table replaced, the row's text changed in place, the row
+// replaced, the address registered anew or other addresses called.
+TEST_F(RegistryTest, ACallTextGoesOnWhateverItsCodeDoesToTheRegistry) {
+  rt::RegisterProcedure("CHURN", Churn);
+  const struct {
+    const char* what;
+    void (*change)();
+  } kCases[] = {
+      {"the table replaced",
+       [] {
+         KV_ON();
+         KV_NEWSERVER("Server1", "Slave", "000");
+         KV_NEWR("ANOTHER()", "A");
+         KV_NEWR("OTHER()", "B");
+       }},
+      {"the text changed in place",
+       [] { Var(var::kResistances).At(1).Set(code_row::kCallText, "ANOTHER()"); }},
+      {"the row replaced",
+       [] {
+         Var(var::kResistances).Set(1, rt::Value::ArrayOf({1, "ANOTHER()", "A"}));
+       }},
+      {"registered anew",
+       [] {
+         Var(var::kResistances).Set(1, rt::Value::ArrayOf({1, "OTHER()", "C"}));
+         KV_NEWR("ANOTHER()", "A");
+       }},
+      {"other addresses called", [] { KV_CALLR("C"); }},
+  };
+  for (const auto& c : kCases) {
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    KV_NEWR("CHURN() + WIN32EVENTS()", "A");
+    KV_NEWR("OTHER()", "B");
+    KV_NEWR("R5139381072_1()", "C");
+    churn = [] {};
+    KV_CALLR("A");  // remembered, with the parse of row 1
+    churn = c.change;
+    Calls().clear();
+    EXPECT_EQ(KV_CALLR("A").text(), "CHURNWIN32EVENTS") << c.what;
+    EXPECT_EQ(Calls().back(), "WIN32EVENTS()@1") << c.what;
+  }
+  EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
 }
 
 // Hides KV_AS behind a private of its own while it calls "B".

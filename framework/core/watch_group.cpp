@@ -17,10 +17,12 @@ uint64_t WatchGroup::Recheck() {
     variables_version_ = version;
   }
   bool changed = false;
+  all_arrays_ = true;
   for (Table& table : tables_) {
     // The walks that the caches stand for read every row.
     changed |= table.watch.CatchUp(
         *table.rows, [] {}, [&table](const rt::Value& row, size_t) { table.watch.Watch(row); });
+    all_arrays_ = all_arrays_ && table.rows->is_array();
   }
   if (changed) ++generation_;
   unchanged_at_ = rt::WatchedChanges();

@@ -42,14 +42,14 @@ class WatchGroup {
   // greater one otherwise. Never 0.
   uint64_t Generation() {
     // The common case: nothing watched has changed anywhere since the last
-    // call, and every table variable holds the array it held then.
-    if (rt::WatchedChanges() != unchanged_at_ || rt::VariablesVersion() != variables_version_) {
-      return Recheck();
+    // call, and every table variable held an array then, which it still
+    // holds: assigning over a Value that holds a table's array moves
+    // WatchedChanges() on (rt::Value::Watch).
+    if (rt::WatchedChanges() == unchanged_at_ && rt::VariablesVersion() == variables_version_ &&
+        all_arrays_) {
+      return generation_;
     }
-    for (const Table& table : tables_) {
-      if (!table.watch.Holds(*table.rows)) return Recheck();
-    }
-    return generation_;
+    return Recheck();
   }
 
   // Marks `row`, a row of the table at `position` in the list given to the
@@ -69,6 +69,7 @@ class WatchGroup {
   uint64_t variables_version_ = UINT64_MAX;  // no rows found yet
   uint64_t generation_ = 1;
   uint64_t unchanged_at_ = UINT64_MAX;  // rt::WatchedChanges() at the last Recheck
+  bool all_arrays_ = false;             // every table held an array at the last Recheck
 };
 
 }  // namespace kv

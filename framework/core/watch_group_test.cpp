@@ -7,6 +7,7 @@
 #include "framework/core/layout.h"
 #include "framework/core/table_watch.h"
 #include "framework/testing/test_fixture.h"
+#include "runtime/variables.h"
 
 namespace kv {
 namespace {
@@ -35,6 +36,20 @@ TEST_F(WatchGroupTest, MovesOnForEveryChangeOfWhatItReads) {
       {"another array of the same length in the variable",
        [] { Var(var::kCircuits) = rt::Value::ArrayOf({Row(1, "C1")}); }, true},
       {"no array in the variable", [] { Var(var::kCircuits) = rt::Value(); }, true},
+      {"another array copied from a second holder",
+       [] {
+         const rt::Value other = rt::Value::ArrayOf({Row(1, "C1")});
+         Var(var::kCircuits) = other;
+       },
+       true},
+      {"another array assigned by name",
+       [] { rt::Assign(var::kCircuits.text(), rt::Value::ArrayOf({Row(1, "C1")})); }, true},
+      {"the table's own array assigned again",
+       [] {
+         const rt::Value same = Var(var::kCircuits);
+         Var(var::kCircuits) = same;
+       },
+       false},
       {"a change noted by the framework", [] { NoteChanged(var::kObjects); }, true},
       {"an append noted by the framework", [] { NoteAppended(var::kCircuits); }, true},
       {"a cell the group does not read",
@@ -57,6 +72,21 @@ TEST_F(WatchGroupTest, MovesOnForEveryChangeOfWhatItReads) {
     // Once seen, the change is old news; a table with no array stays news.
     EXPECT_EQ(group.Generation() != after, Var(var::kCircuits).ElementsIfArray() == nullptr);
   }
+}
+
+// A table that held no array is read again at every answer, so that the
+// array given to it later is seen, however it comes.
+TEST_F(WatchGroupTest, ATableWithoutAnArraySeesTheArrayItIsGiven) {
+  Var(var::kObjects) = rt::Value::ArrayOf({rt::Value::ArrayOf({"A", 1})});
+  Var(var::kCircuits) = 5;
+  WatchGroup group{var::kObjects, var::kCircuits};
+  const uint64_t first = group.Generation();
+  Var(var::kCircuits) = rt::Value::ArrayOf({Row(1, "C1")});
+  const uint64_t with_array = group.Generation();
+  EXPECT_NE(with_array, first);
+  EXPECT_EQ(group.Generation(), with_array);
+  Var(var::kCircuits).At(1).Set(circuit_row::kName, "C2");
+  EXPECT_NE(group.Generation(), with_array);
 }
 
 // Two groups over one table: each answers for itself, whichever asks first.
