@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks the house style, builds everything and runs every test: the native build (unit tests and
-# screen tests under Xvfb), an ASan+UBSan build, the libFuzzer targets for a
+# screen tests under Xvfb), the release launcher, an ASan+UBSan build, the libFuzzer targets for a
 # fixed time, and the 32-bit Windows build with its tests under Wine. Installs what is
 # missing first.
 #   ./test.sh           everything (what CI runs)
@@ -43,6 +43,10 @@ if [ $quick = yes ]; then
 fi
 step "native tests, screen tests under Xvfb"
 ctest --preset debug -j "$jobs"
+
+step "release build of the launcher, as ./start.sh builds it"
+cmake --preset release >/dev/null
+cmake --build --preset launcher -j "$jobs"
 
 step "ASan + UBSan build and unit tests"
 configure_and_build asan

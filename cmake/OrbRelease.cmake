@@ -1,7 +1,9 @@
 # Release builds (the shipped programs, the benchmarks, the Windows builds)
-# keep their code small. The launcher runs most of its code while it starts,
-# so its code size is most of what it adds to a GTK program's resident
-# memory: -O2 instead of -O3, each function and object
+# keep their code small. The kernel maps a program's code in runs of pages
+# around each page that runs, so the launcher's code is most of what it adds
+# to a GTK program's resident memory (the native link also gathers what runs
+# at start-up in one place: launcher/CMakeLists.txt). -O2 instead of -O3, each
+# function and object
 # in a section of its own so that the linker drops those nothing calls, and
 # in the native build link-time optimisation, which drops and merges across
 # files what neither the compiler nor the linker can alone. (-Os makes the
@@ -39,6 +41,8 @@ if(NOT CMAKE_CROSSCOMPILING)
   check_ipo_supported(RESULT ORB_IPO_SUPPORTED OUTPUT ipo_error LANGUAGES C CXX)
   if(ORB_IPO_SUPPORTED)
     set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+    # The code generated at link time needs the sections too.
+    add_link_options(-ffunction-sections -fdata-sections)
   else()
     message(WARNING "Building without link-time optimisation, which this compiler cannot do "
       "(${ipo_error}): the launcher will be larger.")
