@@ -209,7 +209,7 @@ TEST_F(RecordPositionsTest, AgreesWithTheWalkOverRandomSequences) {
         Run("KV_UR()");
         break;
       }
-      default: {  // a search, against the Part's loop over the walk's records
+      default: {  // a search, against the plain loop over the walk's records
         const double count = Sysmem(sysmem::kVdfRecordCount).number();
         const rt::Value target =
             pick(4) == 0 ? rt::Value("none") : WalkedName(1 + pick(count_bound() + 1), "none");

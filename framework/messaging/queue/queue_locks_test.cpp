@@ -82,7 +82,7 @@ TEST_F(QueueLockTest, ALockHeldForAMomentDelaysTheSendAndLosesNothing) {
   EXPECT_TRUE(hook_.errors().empty());
 }
 
-TEST_F(QueueLockTest, LocksStillRefusedAfterTwoSecondsAreReportedAndChangeOnlyWhatThePartSays) {
+TEST_F(QueueLockTest, LocksStillRefusedAfterTwoSecondsAreReportedAndChangeNothingElse) {
   Receiver("Beta", "SEEN('B', KV_RTCON())");
   Poll(1);
   Server("Alpha");
@@ -145,6 +145,33 @@ TEST_F(QueueLockTest, ThePollLeavesAnUncommittedAppendForTheNextPoll) {
   ReleaseAfter(std::chrono::milliseconds(200));
   Poll(1);
   EXPECT_EQ(Calls(), (Strings{"ACCEPTS(1)@1", "ACCEPTS(1)@1"}));
+  EXPECT_EQ(Literal(ServerCell(1, server_row::kPollMark)), "2");
+  EXPECT_TRUE(ConsoleLines().empty());
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
+TEST_F(QueueLockTest, ARecordBeforeTheLastIsReadWhileAnotherAppendHoldsTheTableLock) {
+  Receiver("Beta", "ACCEPTS()");
+  Poll(1);
+  ASSERT_TRUE(holder_.LockTable());
+  ASSERT_TRUE(holder_.Append());
+  const char* const kToGamma[] = {"1", "Alpha", "Slave", "000", "Gamma", "FALSE"};
+  for (size_t i = 0; i < 6; ++i) {
+    holder_.PutField(testing::MessageTableFields()[i].name, kToGamma[i]);
+  }
+  holder_.CommitAll();
+  AppendHeld(/*commit=*/false);
+
+  // Record 1 is committed, as record 2 exists: read without the table lock.
+  Poll(1);
+  EXPECT_EQ(Literal(ServerCell(1, server_row::kPollMark)), "1");
+  EXPECT_TRUE(Calls().empty());
+
+  // Record 2 waits for its commit.
+  WriteConnect();
+  ReleaseAfter(std::chrono::milliseconds(200));
+  Poll(1);
+  EXPECT_EQ(Calls(), Strings{"ACCEPTS(1)@1"});
   EXPECT_EQ(Literal(ServerCell(1, server_row::kPollMark)), "2");
   EXPECT_TRUE(ConsoleLines().empty());
   EXPECT_TRUE(hook_.errors().empty());

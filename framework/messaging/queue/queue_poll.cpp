@@ -145,12 +145,16 @@ void PollOnce(UserWorkAreaDuringPoll& user_work_area) {
   const double mark = ActiveServerRow().At(server_row::kPollMark).number();
   if (mark == count) return;
   const double next = mark + 1;
-  // A record past the end (the file was replaced by a shorter one) reads
-  // blank and needs no wait.
-  if (next <= count && !TakeTableLock()) return;
+  // Only the last record can be in the middle of its append: every append
+  // holds the table lock until its commit, so the next one starts after it.
+  // The last record is read once the table lock is free; a record past the
+  // end (the file was replaced by a shorter one) reads blank and needs no
+  // wait.
+  const bool last = next == count;
+  if (last && !TakeTableLock()) return;
   SetServerCell(server_row::kPollMark, next);
   Engine().GoTo(RecordNumberOf(next));
-  Engine().Unlock();
+  if (last) Engine().Unlock();
   user_work_area.MarkRunning();
   Examine();
 }
