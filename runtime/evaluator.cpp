@@ -44,13 +44,17 @@ Date AddDays(Date date, double days) {
   return Date::FromDayNumber(static_cast<int32_t>(day));
 }
 
+// Out of line, so that the common case of Find saves no registers for it.
+[[gnu::noinline]] void LookUpAgain(CallSite& call) {
+  call.procedure = FindProcedure(call.name);
+  call.version = ProcedureTableVersion();
+}
+
 // Finds the procedure a call site names, looking again only when the table
 // has changed since the last lookup.
-bool Find(CallSite& call) {
-  if (call.version != ProcedureTableVersion()) {
-    call.procedure = FindProcedure(call.name);
-    call.version = ProcedureTableVersion();
-  }
+inline bool Find(CallSite& call) {
+  if (call.version != ProcedureTableVersion()) [[unlikely]]
+    LookUpAgain(call);
   return call.procedure != nullptr;
 }
 
@@ -59,7 +63,8 @@ bool Find(CallSite& call) {
                               call.name, {Value(call.name)}));
 }
 
-Value CallConstant(CallSite& call) {
+// Inlined into both of its callers: the common call text is this one call.
+[[gnu::always_inline]] inline Value CallConstant(CallSite& call) {
   if (!Find(call)) return NoFunction(call);
   return call.procedure(Args(call.fixed_args.data(), call.arg_count));
 }

@@ -311,7 +311,7 @@ inline const std::string& Value::text() const {
   return TextOrRaise();
 }
 
-inline double Value::number() const {
+[[gnu::always_inline]] inline double Value::number() const {
   if (const auto* number = std::get_if<double>(&storage_)) return *number;
   return NumberOrRaise();
 }

@@ -28,6 +28,21 @@ void NoteChanged(const VarName& table) {
 TableWatch::TableWatch(const VarName& table, rt::CellMask cells)
     : counts_(&MutableCountsOf(table)), cells_(cells), shared_changes_(&rt::SharedWatchChanges()) {}
 
+TableWatch::Change TableWatch::CheckCounts(const rt::Value& rows) const {
+  if (!Holds(rows)) return Change::kOther;
+  const size_t length = elements_->size();
+  if (counts_->changes != seen_counts_.changes || length < length_ ||
+      *shared_changes_ != seen_shared_changes_) {
+    return Change::kOther;
+  }
+  if (length > length_) return Change::kAppended;
+  // Appends with no row to show for them were undone by something that did
+  // not say so: trust nothing.
+  if (counts_->appends != seen_counts_.appends) return Change::kOther;
+  unchanged_at_ = rt::WatchedChanges();
+  return Change::kNone;
+}
+
 void TableWatch::Seen(const rt::Value& rows) {
   rows.Watch(&counts_->changes, rt::kAllCells, /*rows=*/true);
   rows_ = rows;

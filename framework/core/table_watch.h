@@ -60,21 +60,10 @@ class TableWatch {
   // How `rows`, the array that the table now holds, differs from the one
   // given to the last Seen. Before any Seen: kOther.
   Change Check(const rt::Value& rows) const {
-    if (!Holds(rows)) return Change::kOther;
     // Nothing watched anywhere has changed since the table was last found
-    // as it was seen.
-    if (rt::WatchedChanges() == unchanged_at_) return Change::kNone;
-    const size_t length = elements_->size();
-    if (counts_->changes != seen_counts_.changes || length < length_ ||
-        *shared_changes_ != seen_shared_changes_) {
-      return Change::kOther;
-    }
-    if (length > length_) return Change::kAppended;
-    // Appends with no row to show for them were undone by something that did
-    // not say so: trust nothing.
-    if (counts_->appends != seen_counts_.appends) return Change::kOther;
-    unchanged_at_ = rt::WatchedChanges();
-    return Change::kNone;
+    // as it was seen: the common case, inline.
+    if (Holds(rows) && rt::WatchedChanges() == unchanged_at_) return Change::kNone;
+    return CheckCounts(rows);
   }
 
   // True when `rows` is the array given to the last Seen.
@@ -121,6 +110,9 @@ class TableWatch {
   }
 
  private:
+  // Check, once something watched has changed somewhere.
+  Change CheckCounts(const rt::Value& rows) const;
+
   TableCounts* counts_;
   rt::CellMask cells_;
   const uint64_t* shared_changes_;                  // rt::SharedWatchChanges()
