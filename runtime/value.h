@@ -239,14 +239,15 @@ class Value {
     if (own != nullptr && own->table) NoteWatchedChange();
   }
   Array* ArrayOrRaise(const char* operation) const;
-  // The error paths of the inline accessors.
-  const std::string& TextOrRaise() const;
-  double NumberOrRaise() const;
-  bool LogicalOrRaise() const;
-  size_t LenOrRaise() const;
-  Value& AtOrRaise(size_t index) const;
-  void SetOrRaise(size_t index) const;
-  ArrayData& ElementsOrRaise() const;
+  // The error paths of the inline accessors, which a correct program never
+  // takes: cold, so that the accessors' common case stays small.
+  [[gnu::cold]] const std::string& TextOrRaise() const;
+  [[gnu::cold]] double NumberOrRaise() const;
+  [[gnu::cold]] bool LogicalOrRaise() const;
+  [[gnu::cold]] size_t LenOrRaise() const;
+  [[gnu::cold]] Value& AtOrRaise(size_t index) const;
+  [[gnu::cold]] void SetOrRaise(size_t index) const;
+  [[gnu::cold]] ArrayData& ElementsOrRaise() const;
 
   Storage storage_;
 };
@@ -362,7 +363,7 @@ inline void Value::Set(size_t index, Value value) const {
   SetOrRaise(index);
 }
 
-inline void Value::SetLogical(size_t index, bool logical) const {
+[[gnu::always_inline]] inline void Value::SetLogical(size_t index, bool logical) const {
   if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
     size_t offset;
     if (ToOffset(index, (*array)->elements.size(), &offset)) {

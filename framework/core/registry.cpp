@@ -101,7 +101,7 @@ bool Resolve(std::string_view address, ResolvedCall* call) {
 
 // Runs what `call`, a call that its caller keeps as it is until the code
 // run returns, resolved to.
-rt::Value RunHeld(const ResolvedCall& call) {
+[[gnu::always_inline]] inline rt::Value RunHeld(const ResolvedCall& call) {
   if (call.row == 0) return rt::Value();
   if (call.expression == nullptr) return rt::Evaluate(call.call_text);
   return rt::Evaluate(*call.expression);

@@ -53,7 +53,7 @@ void RestoreUserWorkAreaInPoll();
 
 // RestoreUserWorkArea with `sysmem`, KV_SYSMEM, found already. Calls by
 // address run it on every call: the test outside the poll is inline.
-inline void RestoreUserWorkArea(const rt::Value& sysmem) {
+[[gnu::always_inline]] inline void RestoreUserWorkArea(const rt::Value& sysmem) {
   const rt::Value& inside_poll = sysmem.At(sysmem::kInsidePoll);
   if (inside_poll.is_logical() && !inside_poll.logical()) return;
   internal::RestoreUserWorkAreaInPoll();

@@ -183,7 +183,8 @@ rt::Value MissingMethod(std::string_view part) {
 
 // Sets cell 38 of `server_row` to `object_name`, unless it holds that name
 // already.
-void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) {
+[[gnu::always_inline]] inline void SetMethodObject(const rt::Value& server_row,
+                                                   const rt::Value& object_name) {
   const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
   if (!(method_object.is_text() && object_name.is_text() &&
         SameText(method_object.text(), object_name.text()))) {
@@ -193,7 +194,7 @@ void SetMethodObject(const rt::Value& server_row, const rt::Value& object_name) 
 
 // The active server's row, through the variables found already when they
 // exist.
-const rt::Value& ActiveRow() {
+[[gnu::always_inline]] inline const rt::Value& ActiveRow() {
   const CallState* state = CurrentCallState();
   return state != nullptr ? state->ActiveServerRow() : ActiveServerRow();
 }
@@ -235,22 +236,11 @@ std::string TypeText(const rt::Value& value) {
   return std::string(1, rt::TypeLetter(value.type()));
 }
 
-}  // namespace
-
-rt::Value KV_OOP2(const rt::Value& text) {
-  const CallState* state = CurrentCallState();
-  const rt::Value& server = state != nullptr ? *state->active_server : StateVar(var::kActiveServer);
-  const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
-  MethodMemo::Miss miss;
-  if (rememberable) {
-    if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number(), &miss)) {
-      // Kept while the method runs, which may make the memo forget it.
-      const MethodMemo::Pin pin(Memo());
-      // The memo rests on the registry as well: what the address found is
-      // what KV_CALLR would find now.
-      return RunMethod(call->object_name, [&] { return CallAsFound(call->method); });
-    }
-  }
+// KV_OOP2 of a text that the memo does not hold: walks to the member, and
+// keeps a method call that can be remembered. Out of line, so that the
+// remembered call's path does not pay for the walk's frame.
+[[gnu::noinline]] rt::Value WalkAndCall(const rt::Value& text, const rt::Value& server,
+                                        bool rememberable, const MethodMemo::Miss& miss) {
   const uint64_t errors = rt::RaisedErrorCount();
   std::string dotted;
   std::string_view first;
@@ -307,6 +297,25 @@ rt::Value KV_OOP2(const rt::Value& text) {
   rt::Value result = RunMethod(object_name, [&] { return CallAndResolve(address, &call.method); });
   Memo().Keep(kept_text, kept_server, std::move(call), step.object_row, miss);
   return result;
+}
+
+}  // namespace
+
+rt::Value KV_OOP2(const rt::Value& text) {
+  const CallState* state = CurrentCallState();
+  const rt::Value& server = state != nullptr ? *state->active_server : StateVar(var::kActiveServer);
+  const bool rememberable = text.is_text() && server.is_number() && !text.text().starts_with('.');
+  MethodMemo::Miss miss;
+  if (rememberable) {
+    if (const MethodMemo::Call* call = Memo().Find(text.text(), server.number(), &miss)) {
+      // Kept while the method runs, which may make the memo forget it.
+      const MethodMemo::Pin pin(Memo());
+      // The memo rests on the registry as well: what the address found is
+      // what KV_CALLR would find now.
+      return RunMethod(call->object_name, [&] { return CallAsFound(call->method); });
+    }
+  }
+  return WalkAndCall(text, server, rememberable, miss);
 }
 
 rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {
