@@ -58,8 +58,9 @@ class QueueLockTest : public QueueTest {
     if (!commit) return;
     WriteConnect();
   }
-  void WriteConnect() {
-    const char* const kValues[] = {"1", "Alpha", "Slave", "000", "Beta", "FALSE"};
+  // Writes and commits the fields of a connect record from Alpha to `target`.
+  void WriteConnect(const char* target = "Beta") {
+    const char* const kValues[] = {"1", "Alpha", "Slave", "000", target, "FALSE"};
     for (size_t i = 0; i < 6; ++i) {
       holder_.PutField(testing::MessageTableFields()[i].name, kValues[i]);
     }
@@ -155,11 +156,7 @@ TEST_F(QueueLockTest, ARecordBeforeTheLastIsReadWhileAnotherAppendHoldsTheTableL
   Poll(1);
   ASSERT_TRUE(holder_.LockTable());
   ASSERT_TRUE(holder_.Append());
-  const char* const kToGamma[] = {"1", "Alpha", "Slave", "000", "Gamma", "FALSE"};
-  for (size_t i = 0; i < 6; ++i) {
-    holder_.PutField(testing::MessageTableFields()[i].name, kToGamma[i]);
-  }
-  holder_.CommitAll();
+  WriteConnect("Gamma");
   AppendHeld(/*commit=*/false);
 
   // Record 1 is committed, as record 2 exists: read without the table lock.
