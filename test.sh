@@ -32,8 +32,9 @@ configure_and_build() {
   cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
-step "house style (tools/check-format --fix mends it)"
+step "house style (tools/check-format --fix mends it) and include guards"
 tools/check-format
+tools/check-guards
 
 step "native debug build"
 configure_and_build debug

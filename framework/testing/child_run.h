@@ -1,7 +1,7 @@
 // For tests of the framework's quit: running a piece of code in a child
 // process made by fork, and reading back its console and its exit code.
-#ifndef ORBENTA_FRAMEWORK_CHILD_RUN_H_
-#define ORBENTA_FRAMEWORK_CHILD_RUN_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_CHILD_RUN_H_
+#define ORBENTA_FRAMEWORK_TESTING_CHILD_RUN_H_
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -62,4 +62,4 @@ inline std::string QuitLines(const std::vector<std::string>& lines) {
 
 }  // namespace kv::testing
 
-#endif  // ORBENTA_FRAMEWORK_CHILD_RUN_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_CHILD_RUN_H_

@@ -2,8 +2,8 @@
 // texts, as generated code makes them, and every piece of code that the loop
 // runs is the call text T('label'), which records "label@KV_AS" in the trace
 // and then evaluates the texts scripted for that label and that call.
-#ifndef ORBENTA_FRAMEWORK_FIRE_SCRIPT_H_
-#define ORBENTA_FRAMEWORK_FIRE_SCRIPT_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_FIRE_SCRIPT_H_
+#define ORBENTA_FRAMEWORK_TESTING_FIRE_SCRIPT_H_
 
 #include <string>
 #include <vector>
@@ -53,4 +53,4 @@ void Do(const std::string& text);
 
 }  // namespace kv::testing
 
-#endif  // ORBENTA_FRAMEWORK_FIRE_SCRIPT_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_FIRE_SCRIPT_H_

@@ -10,8 +10,8 @@
 // it. Records are numbered from 1 from the start of the test or of
 // StartClient on, as records of the message table are. An accept is written
 // down as "accept".
-#ifndef ORBENTA_FRAMEWORK_LEVEL3_FIXTURE_H_
-#define ORBENTA_FRAMEWORK_LEVEL3_FIXTURE_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_LEVEL3_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TESTING_LEVEL3_FIXTURE_H_
 
 #include <filesystem>
 #include <string>
@@ -121,4 +121,4 @@ class Level3Test : public MessagingTest {
 
 }  // namespace kv
 
-#endif  // ORBENTA_FRAMEWORK_LEVEL3_FIXTURE_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_LEVEL3_FIXTURE_H_

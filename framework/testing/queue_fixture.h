@@ -2,8 +2,8 @@
 // in a fresh shared folder, server level 2, and servers that reach each
 // other through the tables as servers of other processes would (each poll
 // runs for the server made active first).
-#ifndef ORBENTA_FRAMEWORK_QUEUE_FIXTURE_H_
-#define ORBENTA_FRAMEWORK_QUEUE_FIXTURE_H_
+#ifndef ORBENTA_FRAMEWORK_TESTING_QUEUE_FIXTURE_H_
+#define ORBENTA_FRAMEWORK_TESTING_QUEUE_FIXTURE_H_
 
 #include <string>
 #include <vector>
@@ -112,4 +112,4 @@ class QueueTest : public MessagingTest {
 
 }  // namespace kv
 
-#endif  // ORBENTA_FRAMEWORK_QUEUE_FIXTURE_H_
+#endif  // ORBENTA_FRAMEWORK_TESTING_QUEUE_FIXTURE_H_

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/layout.h"
 #include "framework/core/state.h"
 #include "framework/procedures.h"
 #include "runtime/console.h"
@@ -61,9 +62,9 @@ class FrameworkTest : public ::testing::Test {
 };
 
 inline void FrameworkTest::SetFlags(int flag, int flag2, int flag3) {
-  rt::Assign("KV_FLAG", flag);
-  rt::Assign("KV_FLAG2", flag2);
-  rt::Assign("KV_FLAG3", flag3);
+  rt::Assign(var::kFlag.text(), flag);
+  rt::Assign(var::kFlag2.text(), flag2);
+  rt::Assign(var::kFlag3.text(), flag3);
 }
 
 inline std::string FrameworkTest::OnlyError() const {
