@@ -18,6 +18,7 @@ using Stack = std::vector<std::unique_ptr<Value>>;
 struct Table {
   NameMap<Stack> by_name;
   std::vector<std::string> privates;  // names, in creation order
+  std::vector<std::string> publics;   // names, in creation order
 };
 
 Table& Variables() {
@@ -44,6 +45,7 @@ Value& Push(std::string_view name, Value initial) {
 
 Value& CreatePublic(std::string_view name, Value initial) {
   if (Value* visible = FindVariable(name)) return *visible;
+  Variables().publics.emplace_back(name);
   return Push(name, std::move(initial));
 }
 
@@ -88,10 +90,13 @@ void Assign(std::string_view name, Value value) {
   }
 }
 
+const std::vector<std::string>& PublicNames() { return Variables().publics; }
+
 void ClearVariables() {
   Table& table = Variables();
   table.by_name.clear();
   table.privates.clear();
+  table.publics.clear();
   ++internal::variables_version;
 }
 

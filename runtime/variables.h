@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -49,6 +51,10 @@ Value* FindVariableByName(const Value& name);
 // Assigns the visible variable; when none is visible, creates a private one
 // at the innermost call level, as an assignment to an undeclared name does.
 void Assign(std::string_view name, Value value);
+
+// The names of the public variables in the order they were created, each
+// as written at its creation.
+const std::vector<std::string>& PublicNames();
 
 // Releases every variable, public and private. For a fresh start (tests).
 void ClearVariables();

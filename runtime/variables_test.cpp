@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/call_levels.h"
 #include "runtime/testing/test_hook.h"
 
@@ -20,6 +23,17 @@ TEST_F(VariablesTest, NamesIgnoreCaseAndCreatingAVisiblePublicChangesNothing) {
   EXPECT_EQ(Variable("kv_flag").number(), 1);
   Assign("Kv_Flag", 3);
   EXPECT_EQ(FindVariable("KV_FLAG")->number(), 3);
+}
+
+TEST_F(VariablesTest, PublicNamesKeepTheOrderOfCreationOfTheVariablesCreated) {
+  CreatePublic("B");
+  CreatePrivate("P");
+  CreatePublic("a");
+  CreatePublic("b");  // B is visible: nothing is created
+  CreatePublic("p");  // the private P is visible
+  EXPECT_EQ(PublicNames(), (std::vector<std::string>{"B", "a"}));
+  ClearVariables();
+  EXPECT_TRUE(PublicNames().empty());
 }
 
 TEST_F(VariablesTest, PrivatesHideAndAreReleasedWhenTheirLevelCloses) {

@@ -2,93 +2,157 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/core/counters.h"
 #include "framework/core/layout.h"
 #include "framework/core/servers.h"
 #include "framework/testing/test_fixture.h"
+#include "framework/testing/test_procedures.h"
 #include "runtime/compare.h"
+#include "runtime/variables.h"
 
 namespace kv {
 namespace {
 
 using StateTest = FrameworkTest;
 
+// Values alike in type and content: arrays cell by cell, whatever array
+// holds them.
 bool Same(const rt::Value& a, const rt::Value& b) {
   if (a.type() != b.type()) return false;
-  if (a.is_array()) return a.Len() == 0 && b.Len() == 0;
-  return rt::ValuesEqual(a, b, rt::Equality::kExact);
+  if (!a.is_array()) return rt::ValuesEqual(a, b, rt::Equality::kExact);
+  if (a.Len() != b.Len()) return false;
+  for (size_t cell = 1; cell <= a.Len(); ++cell) {
+    if (!Same(a.At(cell), b.At(cell))) return false;
+  }
+  return true;
 }
 
-TEST_F(StateTest, OnCreatesEveryVariableWithItsInitialValue) {
-  const rt::Value list = rt::Value::NewArray();
+rt::Value List() { return rt::Value::NewArray(); }
+
+// KV_SYSMEM as KV_ON leaves it, cells first to last in runs of one value.
+rt::Value InitialSysmem() {
   const struct {
-    const VarName& name;
-    rt::Value initial;
-  } kCases[] = {
-      {var::kVisible, false},
-      {var::kServers, list},
-      {var::kActiveServer, 0},
-      {var::kFlag, 0},
-      {var::kFlag2, 0},
-      {var::kFlag3, 0},
-      {var::kResistances, list},
-      {var::kAtoms, list},
-      {var::kShells, list},
-      {var::kSubshells, list},
-      {var::kVars, list},
-      {var::kVessels, list},
-      {var::kVesselAtoms, list},
-      {var::kReactions, list},
-      {var::kReactionItems, list},
-      {var::kCircuits, list},
-      {var::kBranches, list},
-      {var::kRes, list},
-      {var::kVetos, list},
-      {var::kChannels, list},
-      {var::kConnections, list},
-      {var::kNets, list},
-      {var::kVirtualFiles, list},
-      {var::kAreas, list},
-      {var::kIdle, list},
-      {var::kClasses, list},
-      {var::kObjects, list},
-      {var::kServiceAccessPoints, list},
-      {var::kEsRes, list},
-      {var::kEsGoal, list},
-      {var::kEsStep, list},
+    int first;
+    int last;
+    rt::Value (*initial)();
+  } kRuns[] = {
+      {1, 3, [] { return rt::Value(0); }},
+      {4, 4, List},
+      {5, 6, [] { return rt::Value(0); }},
+      {7, 7, [] { return rt::Value(""); }},
+      {8, 8, [] { return rt::Value(1); }},
+      {9, 9, List},
+      {10, 23, [] { return rt::Value(0); }},
+      {24, 24, List},
+      {25, 27, [] { return rt::Value(""); }},
+      {28, 28, [] { return rt::Value(1); }},
+      {29, 29, [] { return rt::Value(""); }},
+      {30, 30, [] { return rt::Value(false); }},
+      {31, 31, [] { return rt::Value(0); }},
+      {32, 32, [] { return rt::Value(""); }},
+      {33, 33, [] { return rt::Value(true); }},
+      {34, 38, [] { return rt::Value(""); }},
+      {39, 39, [] { return rt::Value(0); }},
+      {40, 40, [] { return rt::Value(false); }},
+      {41, 41, [] { return rt::Value(""); }},
+      {42, 44, [] { return rt::Value(false); }},
+      {45, 45, List},
+      {46, 46, [] { return rt::Value(0); }},
+      {47, 50, List},
+      {51, 54, [] { return rt::Value(0); }},
   };
-  for (const auto& c : kCases) EXPECT_TRUE(Same(Var(c.name), c.initial)) << c.name.text();
+  rt::Value sysmem = List();
+  for (const auto& run : kRuns) {
+    EXPECT_EQ(static_cast<int>(sysmem.Len()) + 1, run.first);
+    for (int cell = run.first; cell <= run.last; ++cell) sysmem.Append(run.initial());
+  }
+  return sysmem;
+}
+
+rt::Value ListOfEmptyLists(int count) {
+  rt::Value lists = List();
+  for (int list = 0; list < count; ++list) lists.Append(List());
+  return lists;
+}
+
+// The public variables of a fresh framework, in the order KV_ON creates
+// them, with their initial values.
+const std::vector<std::pair<std::string, rt::Value>>& InitialState() {
+  static const std::vector<std::pair<std::string, rt::Value>> state = {
+      {"KV_VISIBLE", false},
+      {"KV_SERVERS", List()},
+      {"KV_AS", 0},
+      {"KV_FLAG", 0},
+      {"KV_FLAG2", 0},
+      {"KV_FLAG3", 0},
+      {"KV_RESISTANCES", List()},
+      {"KV_ATOMS", List()},
+      {"KV_SHELLS", List()},
+      {"KV_SUBSHELLS", List()},
+      {"KV_VARS", List()},
+      {"KV_VESSELS", List()},
+      {"KV_VSATOMS", List()},
+      {"KV_REACTIONS", List()},
+      {"KV_RITEMS", List()},
+      {"KV_CIRCUITS", List()},
+      {"KV_BRANCHES", List()},
+      {"KV_RES", List()},
+      {"KV_VETOS", List()},
+      {"KV_CHANNELS", List()},
+      {"KV_CONNECTIONS", List()},
+      {"KV_SYSMEM", InitialSysmem()},
+      {"KV_KVSYS", ListOfEmptyLists(23)},
+      {"KV_NETS", List()},
+      {"KV_VDFSA", List()},
+      {"KV_AREAS", List()},
+      {"KV_IDLE", List()},
+      {"KV_CLASSES", List()},
+      {"KV_OBJECTS", List()},
+      {"KV_SAP", List()},
+      {"KV_ESRES", List()},
+      {"KV_ESGOAL", List()},
+      {"KV_ESSTEP", List()},
+  };
+  return state;
+}
+
+// Every array inside `value`, itself included.
+void CollectArrays(const rt::Value& value, std::vector<const rt::Value*>* arrays) {
+  if (!value.is_array()) return;
+  arrays->push_back(&value);
+  for (const rt::Value& element : value.Elements()) CollectArrays(element, arrays);
+}
+
+TEST_F(StateTest, OnCreatesEveryVariableInItsOrderWithItsInitialValue) {
+  std::vector<std::string> names;
+  for (const auto& [name, initial] : InitialState()) names.push_back(name);
+  EXPECT_EQ(rt::PublicNames(), names);
+  for (const auto& [name, initial] : InitialState()) {
+    const rt::Value* variable = rt::FindVariable(name);
+    ASSERT_NE(variable, nullptr) << name;
+    EXPECT_TRUE(Same(*variable, initial)) << name << " is " << testing::Literal(*variable);
+  }
   EXPECT_TRUE(hook_.errors().empty());
 }
 
-TEST_F(StateTest, SysmemAndHookListsStartAsDocumented) {
-  ASSERT_EQ(Var(var::kSysmem).Len(), 54u);
-  const rt::Value list = rt::Value::NewArray();
-  const struct {
-    int cell;
-    rt::Value initial;
-  } kCases[] = {
-      {sysmem::kActiveAtom, 0},           {sysmem::kElectronDomain, list},
-      {sysmem::kDomainCursor, 0},         {sysmem::kVdfName, ""},
-      {sysmem::kAreaNumber, 1},           {sysmem::kVdfFields, list},
-      {sysmem::kSearchCondition, 0},      {sysmem::kPeerNames, list},
-      {sysmem::kSourceServerName, ""},    {sysmem::kServerLevel, 1},
-      {sysmem::kSharedFolder, ""},        {sysmem::kSystemEventsOn, false},
-      {sysmem::kNewNetType, 0},           {sysmem::kHookResult, true},
-      {sysmem::kStartFunction4, ""},      {sysmem::kSavedAlias, ""},
-      {sysmem::kSavedRecord, 0},          {sysmem::kSharedTableOpen, false},
-      {sysmem::kInsidePoll, false},       {sysmem::kLevel3On, false},
-      {sysmem::kLevel3Linked, false},     {sysmem::kVesselAtomNames, list},
-      {sysmem::kReactionSubshells, list}, {sysmem::kReactionSubshellCursor, 0},
-  };
-  for (const auto& c : kCases) EXPECT_TRUE(Same(Sysmem(c.cell), c.initial)) << "cell " << c.cell;
-  // Lists are distinct objects: filling one leaves the others empty.
-  Sysmem(sysmem::kPeerNames).Append("X");
-  EXPECT_EQ(Sysmem(sysmem::kVesselAtomNames).Len(), 0u);
-
-  const rt::Value& hooks = Var(var::kSystemHooks);
-  ASSERT_EQ(hooks.Len(), 23u);
-  for (size_t event = 1; event <= 23; ++event) EXPECT_TRUE(Same(hooks.At(event), list));
+// Arrays are shared by reference: a list that two variables or cells held
+// would fill in both.
+TEST_F(StateTest, EveryListOfTheStateIsAnArrayOfItsOwn) {
+  std::vector<const rt::Value*> arrays;
+  for (const auto& [name, initial] : InitialState()) {
+    const rt::Value* variable = rt::FindVariable(name);
+    ASSERT_NE(variable, nullptr) << name;
+    CollectArrays(*variable, &arrays);
+  }
+  for (size_t a = 0; a < arrays.size(); ++a) {
+    for (size_t b = a + 1; b < arrays.size(); ++b) {
+      EXPECT_FALSE(arrays[a]->SameReference(*arrays[b])) << testing::Literal(*arrays[a]);
+    }
+  }
 }
 
 TEST_F(StateTest, NewServerAppendsAnActiveRowWithZeroCounters) {
