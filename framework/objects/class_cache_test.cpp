@@ -2,30 +2,217 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/core/layout.h"
-#include "framework/core/name_match.h"
 #include "framework/core/rows.h"
 #include "framework/core/table_watch.h"
 #include "framework/testing/class_fixture.h"
+#include "runtime/compare.h"
+#include "runtime/variables.h"
 
 namespace kv {
 namespace {
 
-// The plain walk: the chain and its members from the tables.
-ChainResult PlainChain(const rt::Value& class_id, bool with_methods) {
-  ChainResult chain = FindChain(class_id);
-  if (chain.outcome != ChainOutcome::kFound) return chain;
-  auto members = std::make_shared<ChainMembers>(*chain.members);
-  members->DeclareAttributes();
-  if (with_methods) members->DeclareMethods();
-  chain.members = std::move(members);
-  return chain;
+// The walk as the dotted texts define it, written over the tables with
+// nothing of the code it checks. Names compare trimmed (leading blanks,
+// tabs, carriage returns and line feeds, trailing blanks) and upper-cased
+// (a to z); a name that is not a text raises the argument error through
+// its accessor and compares as the hook's answer. Servers and ids compare
+// by the run time's equality.
+namespace walk {
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
 }
+
+std::string Trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(" \t\r\n"));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string TrimmedUpper(const rt::Value& name) { return Upper(Trimmed(name.text())); }
+
+bool BeginsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+// `name` equals `wanted`, both trimmed and upper-cased; the stored name is
+// read first.
+bool SameName(const rt::Value& name, const rt::Value& wanted) {
+  const std::string stored = TrimmedUpper(name);
+  return stored == TrimmedUpper(wanted);
+}
+
+// The framework's variable `name`, found by its text.
+const rt::Value& Table(const VarName& name) { return rt::Variable(name.text()); }
+
+// The cell of a row of the table `name`.
+rt::Value CellOf(const VarName& name, size_t row, int cell) { return Table(name).At(row).At(cell); }
+
+bool OfActiveServer(const rt::Value& row) {
+  return rt::ValuesEqual(row.At(1), Table(var::kActiveServer), rt::Equality::kExact);
+}
+
+bool HasIds(const rt::Value& row, const std::vector<std::pair<int, rt::Value>>& ids) {
+  for (const auto& [cell, id] : ids) {
+    if (!rt::ValuesEqual(row.At(cell), id, rt::Equality::kExact)) return false;
+  }
+  return true;
+}
+
+// The text split at every `separator`, empty parts kept.
+rt::Value Parts(const rt::Value& text, char separator) {
+  rt::Value parts = rt::Value::NewArray();
+  std::string part;
+  for (char c : text.text()) {
+    if (c == separator) {
+      parts.Append(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.Append(part);
+  return parts;
+}
+
+// One level of a spec: the first row of the active server in `table` with
+// `ids` whose name begins with part `part` (trimmed when `trim`, always
+// upper-cased). A spec without that part raises the bound error at the
+// first row that would compare it, and the level is not found: 0.
+size_t Level(const VarName& table, const std::vector<std::pair<int, rt::Value>>& ids, int name_cell,
+             const rt::Value& parts, size_t part, bool trim) {
+  const rt::Value rows = Table(table);
+  for (size_t number = 1; number <= rows.Len(); ++number) {
+    const rt::Value& row = rows.At(number);
+    if (!OfActiveServer(row) || !HasIds(row, ids)) continue;
+    if (part > parts.Len()) {
+      parts.At(part);  // raises the bound error
+      return 0;
+    }
+    std::string name = Upper(row.At(name_cell).text());
+    std::string wanted = Upper(parts.At(part).text());
+    if (trim) {
+      name = Trimmed(name);
+      wanted = Trimmed(wanted);
+    }
+    if (BeginsWith(name, wanted)) return number;
+  }
+  return 0;
+}
+
+// The names in `name_cell` of the active server's rows of `table` that
+// have `ids`, and the type 1 in `type_cell` unless it is 0.
+rt::Value Names(const VarName& table, const std::vector<std::pair<int, rt::Value>>& ids,
+                int name_cell, int type_cell) {
+  rt::Value names = rt::Value::NewArray();
+  for (const rt::Value& row : Table(table).Elements()) {
+    if (!OfActiveServer(row) || !HasIds(row, ids)) continue;
+    if (type_cell != 0 && !rt::ValuesEqual(row.At(type_cell), 1, rt::Equality::kExact)) continue;
+    names.Append(row.At(name_cell));
+  }
+  return names;
+}
+
+// The variable electrons of the subshell "atom:shell:subshell".
+rt::Value AttributeNames(const rt::Value& spec) {
+  const rt::Value parts = Parts(spec, ':');
+  const size_t atom = Level(var::kAtoms, {}, atom_row::kName, parts, 1, true);
+  if (atom == 0) return rt::Value::NewArray();
+  const rt::Value atom_id = CellOf(var::kAtoms, atom, atom_row::kAtomId);
+  const size_t shell =
+      Level(var::kShells, {{shell_row::kAtomId, atom_id}}, shell_row::kName, parts, 2, true);
+  if (shell == 0) return rt::Value::NewArray();
+  const rt::Value shell_id = CellOf(var::kShells, shell, shell_row::kShellId);
+  const size_t subshell =
+      Level(var::kSubshells, {{subshell_row::kAtomId, atom_id}, {subshell_row::kShellId, shell_id}},
+            subshell_row::kName, parts, 3, true);
+  if (subshell == 0) return rt::Value::NewArray();
+  const rt::Value subshell_id = CellOf(var::kSubshells, subshell, subshell_row::kSubshellId);
+  return Names(var::kVars,
+               {{electron_row::kAtomId, atom_id},
+                {electron_row::kShellId, shell_id},
+                {electron_row::kSubshellId, subshell_id}},
+               electron_row::kName, electron_row::kType);
+}
+
+// The resistances of the branch "circuit\branch".
+rt::Value MethodNames(const rt::Value& spec) {
+  const rt::Value parts = Parts(spec, '\\');
+  const size_t circuit = Level(var::kCircuits, {}, circuit_row::kName, parts, 1, false);
+  if (circuit == 0) return rt::Value::NewArray();
+  const rt::Value circuit_id = CellOf(var::kCircuits, circuit, circuit_row::kCircuitId);
+  const size_t branch = Level(var::kBranches, {{branch_row::kCircuitId, circuit_id}},
+                              branch_row::kName, parts, 2, false);
+  if (branch == 0) return rt::Value::NewArray();
+  const rt::Value branch_id = CellOf(var::kBranches, branch, branch_row::kBranchId);
+  return Names(var::kRes,
+               {{resistance_row::kCircuitId, circuit_id}, {resistance_row::kBranchId, branch_id}},
+               resistance_row::kName, 0);
+}
+
+// The chain of the active server's class `class_id`: its first row of that
+// id, then pass after pass over the class table while a parent name is
+// sought, each pass taking every row whose name is the one sought and
+// seeking that row's parent from there on. A pass that takes nothing ends
+// the walk; so does a row taken twice (the walk would go round for ever).
+// Then the attribute names of every link, then the method names.
+ChainResult Chain(const rt::Value& class_id, bool with_methods) {
+  const rt::Value classes = Table(var::kClasses);
+  std::vector<size_t> taken;
+  for (size_t number = 1; number <= classes.Len() && taken.empty(); ++number) {
+    const rt::Value& row = classes.At(number);
+    if (OfActiveServer(row) &&
+        rt::ValuesEqual(row.At(class_row::kClassId), class_id, rt::Equality::kExact)) {
+      taken.push_back(number);
+    }
+  }
+  if (taken.empty()) return {ChainOutcome::kNoClass, {}, nullptr};
+  rt::Value sought = classes.At(taken.front()).At(class_row::kParentName);
+  while (!rt::IsEmpty(sought)) {
+    bool took = false;
+    for (size_t number = 1; number <= classes.Len(); ++number) {
+      const rt::Value& row = classes.At(number);
+      if (!OfActiveServer(row) || !SameName(row.At(class_row::kName), sought)) continue;
+      if (std::find(taken.begin(), taken.end(), number) != taken.end()) {
+        return {ChainOutcome::kParentLoop, sought, nullptr};
+      }
+      taken.push_back(number);
+      sought = row.At(class_row::kParentName);
+      took = true;
+    }
+    if (!took) return {ChainOutcome::kParentNotFound, sought, nullptr};
+  }
+  std::vector<ChainLink> links;
+  for (size_t number : taken) {
+    const rt::Value& row = classes.At(number);
+    links.push_back({row.At(class_row::kAttributeSpec), row.At(class_row::kMethodSpec), {}, {}});
+  }
+  for (ChainLink& link : links) {
+    link.attributes = rt::IsEmpty(link.attribute_spec) ? rt::Value::NewArray()
+                                                       : AttributeNames(link.attribute_spec);
+  }
+  for (ChainLink& link : links) {
+    if (with_methods) {
+      link.methods =
+          rt::IsEmpty(link.method_spec) ? rt::Value::NewArray() : MethodNames(link.method_spec);
+    }
+  }
+  return {ChainOutcome::kFound, {}, std::make_shared<ChainMembers>(std::move(links))};
+}
+
+}  // namespace walk
 
 std::string Described(const ChainResult& chain, bool with_methods) {
   std::string described = std::to_string(static_cast<int>(chain.outcome)) + Literal(chain.sought);
@@ -56,13 +243,13 @@ class ClassCacheTest : public ClassTest {
 // a second holder of the table without telling) over a few subshells and
 // branches that specs name, with rows that raise errors mixed in: after
 // each step every chain the cache gives, and every error raised while
-// giving it, is what the plain walk gives and raises.
+// giving it, is what the walk written from its definition gives and raises.
 TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
   const char* const kClassNames[] = {"A", "B", "C", "a ", "AB", " c"};
   const char* const kParents[] = {"", "", "", "A", "B", "C", "ab", "NONE", " b "};
   const char* const kAttributeSpecs[] = {"DATA:L:S", "data:loc:sub", "D:L:S2", "DATA:LOCAL:S",
                                          "",         "NONE:L:S",     "DATA",   "DATA:LOCAL"};
-  const char* const kMethodSpecs[] = {"C1\\B1", "C\\B", "c1\\b2", "SYS\\B", "", "C1"};
+  const char* const kMethodSpecs[] = {"C1\\B1", "C\\B", "c1\\b2", "SYS\\B", "", "C1", " C1\\B1"};
   const char* const kNames[] = {"DATA", "LOCAL", "L", "SUB", "S", "S2", "D", "C1", "SYS"};
   const char* const kMembers[] = {"NAME", "name ", "DATA", "M", "INIT", "X"};
   std::mt19937 random(20260611);
@@ -205,7 +392,7 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
       for (bool with_methods : {false, true}) {
         const std::string cached = Described(CachedChain(class_id, with_methods), with_methods);
         const std::string cached_errors = TakeErrors();
-        const std::string plain = Described(PlainChain(class_id, with_methods), with_methods);
+        const std::string plain = Described(walk::Chain(class_id, with_methods), with_methods);
         const std::string plain_errors = TakeErrors();
         const std::string again = Described(CachedChain(class_id, with_methods), with_methods);
         ASSERT_EQ(cached, plain) << "step " << step << " class " << class_id;
@@ -221,16 +408,17 @@ TEST_F(ClassCacheTest, AgreesWithThePlainWalkOverRandomDefinitions) {
 bool WalkIsAttribute(const ChainMembers& members, std::string_view part) {
   for (const ChainLink& link : members.links()) {
     for (const rt::Value& name : link.attributes.Elements()) {
-      if (NameMatches(name, rt::Value(part), kExactTrimmedUpper)) return true;
+      if (walk::SameName(name, rt::Value(part))) return true;
     }
   }
   return false;
 }
 
 bool WalkBeginsWithAttribute(const ChainMembers& members, std::string_view part) {
+  const std::string wanted = walk::TrimmedUpper(rt::Value(part));
   for (const ChainLink& link : members.links()) {
     for (const rt::Value& name : link.attributes.Elements()) {
-      if (NameMatches(rt::Value(part), name, kPrefixTrimmedUpper)) return true;
+      if (walk::BeginsWith(wanted, walk::TrimmedUpper(name))) return true;
     }
   }
   return false;
@@ -240,9 +428,7 @@ const rt::Value* WalkMethodSpecOf(const ChainMembers& members, std::string_view 
                                   int ordinal) {
   for (const ChainLink& link : members.links()) {
     for (const rt::Value& name : link.methods.Elements()) {
-      if (NameMatches(name, rt::Value(method), kExactTrimmedUpper) && --ordinal == 0) {
-        return &link.method_spec;
-      }
+      if (walk::SameName(name, rt::Value(method)) && --ordinal == 0) return &link.method_spec;
     }
   }
   return nullptr;
@@ -339,7 +525,7 @@ TEST_F(ClassCacheTest, ChangesThatKeepTheLengthAreSeen) {
   for (const rt::Value& object : Var(var::kObjects).Elements()) {
     if (object.At(object_row::kName).text() != "K") continue;
     const rt::Value& kid = object.At(object_row::kClassId);
-    EXPECT_EQ(Described(CachedChain(kid, true), true), Described(PlainChain(kid, true), true));
+    EXPECT_EQ(Described(CachedChain(kid, true), true), Described(walk::Chain(kid, true), true));
     EXPECT_NE(Described(CachedChain(kid, true), true).find("{'NAME','NAME'}"), std::string::npos);
   }
   EXPECT_TRUE(hook_.errors().empty());
