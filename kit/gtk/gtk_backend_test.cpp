@@ -1,3 +1,4 @@
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,8 +23,11 @@ TEST(GtkBackend, WithoutADisplayTheMessageDrainReturnsAtOnce) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   std::unique_ptr<Backend> backend = MakeNativeBackend();
+  ::testing::internal::CaptureStderr();
   backend->ProcessPendingMessages();
   backend->ProcessPendingMessages();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(gdk_display_get_default(), nullptr) << "the drain opened a display";
 }
 
 }  // namespace
