@@ -1,5 +1,7 @@
-// The run loop remembers what the call of each resistance found; these tests
-// hold its passes to the walk from the top of the registry.
+// The run loop's calls of its resistances (run_loop.h, through CallInSlot
+// of core/registry.h): each pass remembers what the call of each resistance
+// found; these tests hold its passes to the walk from the top of the
+// registry.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,4 +1,4 @@
-// The run loop against the plain walk: random servers, circuits, branches
+// KV_FIREON (run_loop.h) against the plain walk: random servers, circuits, branches
 // and resistances, with code that restarts, shuts down, switches the active
 // server, turns the direction, appends rows, changes switches, and rewrites
 // rows in place (through a second holder of a table, telling nothing, or

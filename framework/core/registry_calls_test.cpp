@@ -1,5 +1,6 @@
-// Calls by address are remembered while the registry stays as it was; these
-// tests hold them to the walk from the top.
+// KV_CALLR's remembered lookups (registry.h over registry_index.h): calls
+// by address are remembered while the registry stays as it was; these tests
+// hold them to the walk from the top.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,5 +1,8 @@
-// Data arriving through channels, the settings a server makes for itself,
-// the server level and its seams, and the operations that do nothing.
+// What the sends of messaging_sends.h leave to the rest of the folder:
+// data arriving through the input channel (channels.h), the settings a
+// server makes for itself (messaging_receiving.h), the server level and
+// its seams (server_level.h, messaging_seams.h) and the operations that do
+// nothing (messaging_noops.h).
 #include <gtest/gtest.h>
 
 #include <string>

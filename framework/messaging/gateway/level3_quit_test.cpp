@@ -1,5 +1,6 @@
-// The level-3 client's failed lookups, each in a child process: the
-// framework's quit with its console line and exit code 1.
+// The level-3 client's failed lookups (level3_client.h, level3_access.h,
+// and the class walk of objects/dotted_walk.h it runs on), each in a child
+// process: the framework's quit with its console line and exit code 1.
 #include <gtest/gtest.h>
 
 #include <string>
