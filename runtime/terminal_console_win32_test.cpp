@@ -130,13 +130,37 @@ TEST_F(WindowsConsoleTest, APipeEndsTheWaitAtOneByteOrAtItsEnd) {
   CloseHandle(reader);
 }
 
+// With no standard handles the console the program still has is left
+// alone: the key waiting in it stays unread, its screen as it was.
 TEST_F(WindowsConsoleTest, WithoutAConsoleNothingWaits) {
+  ASSERT_TRUE(FlushConsoleInputBuffer(in_));
+  const INPUT_RECORD key = Key('Z', 'z', true);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputA(in_, &key, 1, &written));
+  ConsoleSetColor("W/N");
+  ConsoleClear();
+  ConsoleWriteLine("on the screen");
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out_, &before));
+
   SetStdHandle(STD_INPUT_HANDLE, nullptr);
   SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
   ConsoleSetColor("BG+/RB");
   ConsoleClear();
   ConsoleWriteLine("nowhere to show");
   ConsoleWaitKey();
+
+  INPUT_RECORD left[2] = {};
+  DWORD read = 0;
+  ASSERT_TRUE(PeekConsoleInputA(in_, left, 2, &read));
+  ASSERT_EQ(read, 1u) << "the wait read the console";
+  EXPECT_EQ(left[0].Event.KeyEvent.uChar.AsciiChar, 'z');
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out_, &after));
+  EXPECT_EQ(after.wAttributes, before.wAttributes);
+  EXPECT_EQ(after.dwCursorPosition.X, before.dwCursorPosition.X);
+  EXPECT_EQ(after.dwCursorPosition.Y, before.dwCursorPosition.Y);
+  EXPECT_EQ(Characters(1, 13), "on the screen");
 }
 
 }  // namespace
