@@ -1,9 +1,10 @@
 // The four kinds of definition verbs together (matter_verbs.h,
 // vessel_verbs.h, circuit_verbs.h, link_verbs.h): under which mode flags
 // each verb acts, the ids and parents a new row takes from the active
-// server's counters, the setters that write the last row of any server, the
-// trace each creating verb shows, and the bound error of a verb that has
-// no row to use.
+// server's counters, KV_NEWVAR's value not passed against one passed
+// empty, the setters that write the last row of any server, the trace each
+// creating verb shows, and the bound error of a verb that has no row to
+// use.
 #include <gtest/gtest.h>
 
 #include <functional>
