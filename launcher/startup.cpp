@@ -6,6 +6,7 @@
 #include "launcher/procedures.h"
 #include "platform/this_process.h"
 #include "runtime/procedures.h"
+#include "runtime/pure_functions.h"
 
 namespace launcher {
 
@@ -14,6 +15,7 @@ int RunOrbenta(const std::vector<std::string>& arguments) {
   RegisterLauncherProcedures();
   kv::RegisterFrameworkProcedures();
   errors::RegisterErrorProcedures();
+  rt::RegisterRuntimeFunctions();
   errors::ERRORSYS();
   const std::vector<rt::Value> values(arguments.begin(), arguments.end());
   INIT_ORBENTA(rt::Args(values));

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the evaluator as a call text: whatever the text,
 // evaluation ends with a value or an error through the hook, never a crash.
-// A text that is a plain condition must give PlainConditionHolds's answer
-// wherever evaluating it raises nothing and gives a logical, and no answer
-// anywhere else.
+// A text that is a plain condition must give PlainConditionHolds's answer,
+// and one without side effects PureCondition's, wherever evaluating it
+// raises nothing and gives a logical, and no answer anywhere else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +16,8 @@
 #include "runtime/evaluator.h"
 #include "runtime/plain_condition.h"
 #include "runtime/procedures.h"
+#include "runtime/pure_condition.h"
+#include "runtime/pure_functions.h"
 #include "runtime/variables.h"
 
 namespace {
@@ -32,6 +34,7 @@ void SetUp() {
   });
   rt::RegisterProcedure("F", First);
   rt::RegisterProcedure("COUNT", Count);
+  rt::RegisterRuntimeFunctions();
   rt::CreatePublic("NAME", "SMITH");
   rt::CreatePublic("AGE", 42);
   rt::CreatePublic("DAY", rt::Date::FromYmd(2026, 12, 15));
@@ -47,11 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   errors = 0;
   const rt::Value result = rt::Evaluate(text);
   const std::shared_ptr<rt::Expression> expression = rt::Compile(text);
-  if (!rt::IsPlainCondition(*expression)) return 0;
   std::vector<const rt::Value*> operands;
   for (const std::string& name : expression->names) operands.push_back(rt::FindVariable(name));
-  const std::optional<bool> plain = rt::PlainConditionHolds(*expression, operands.data());
   const bool evaluated = errors == 0 && result.is_logical();
-  if (plain.has_value() != evaluated || (evaluated && *plain != result.logical())) std::abort();
+  auto agrees = [&](const std::optional<bool>& answer) {
+    return answer.has_value() == evaluated && (!evaluated || *answer == result.logical());
+  };
+  if (rt::IsPlainCondition(*expression) &&
+      !agrees(rt::PlainConditionHolds(*expression, operands.data()))) {
+    std::abort();
+  }
+  rt::PureCondition pure(*expression);
+  if (pure.pure() && !agrees(pure.Holds(operands.data()))) std::abort();
   return 0;
 }

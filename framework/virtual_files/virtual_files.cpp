@@ -21,6 +21,7 @@
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
 #include "runtime/plain_condition.h"
+#include "runtime/pure_condition.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -272,7 +273,9 @@ class Condition {
  public:
   explicit Condition(const rt::Value& text) : text_(text) {
     if (text.is_text()) expression_ = rt::Compile(text.text());
-    plain_ = expression_ != nullptr && rt::IsPlainCondition(*expression_);
+    if (expression_ == nullptr) return;
+    plain_ = rt::IsPlainCondition(*expression_);
+    pure_ = plain_ || rt::PureCondition(*expression_).pure();
   }
 
   // Evaluates the condition over the variables as they now stand.
@@ -286,19 +289,23 @@ class Condition {
     return IsLogicalTrue(rt::RaiseArgumentError("search condition", {text_, result}));
   }
 
-  // The parsed condition when it is plain (runtime/plain_condition.h);
-  // else nullptr.
-  const rt::Expression* plain() const { return plain_ ? expression_.get() : nullptr; }
+  // The parsed condition when it has no side effects
+  // (runtime/pure_condition.h), so that quick passes may test it; else
+  // nullptr.
+  const rt::Expression* pure() const { return pure_ ? expression_.get() : nullptr; }
+  // True when it is also plain (runtime/plain_condition.h).
+  bool plain() const { return plain_; }
 
  private:
   rt::Value text_;
   std::shared_ptr<rt::Expression> expression_;
   bool plain_ = false;
+  bool pure_ = false;
 };
 
-// Where a plain condition finds each variable it names during quick
-// passes: a field's variable in the record at that position, any other in
-// the variable itself.
+// Where a condition finds each variable it names during quick passes: a
+// field's variable in the record at that position, any other in the
+// variable itself.
 struct Operand {
   size_t position = 0;  // the field's position; 0 for another variable
   const rt::Value* variable = nullptr;
@@ -349,17 +356,17 @@ const rt::Value* WholeRecord(const rt::Value::ArrayData& table, size_t row, size
   return elements != nullptr && elements->size() >= fields ? &values : nullptr;
 }
 
-// Runs the search's passes from *pass on with a plain condition, for as
-// long as each pass runs no code: the condition reads the fields where the
-// record holds them, and as nothing else can see the field variables
-// meanwhile, only the record the passes end on is loaded. True when the
-// search is over (a match, or the passes ran out). False, *pass and the
-// cursor on the next pass, when that pass could raise an error (a record
-// that does not load whole, a condition that would raise or give no
-// logical) or the state does not allow quick passes: the ordinary pass
-// then takes it, with everything as the passes before it would have left
-// it.
-bool QuickPasses(const rt::Expression& condition, double* pass) {
+// Runs the search's passes from *pass on with a condition without side
+// effects (plain when `plain`), for as long as each pass runs no code: the
+// condition reads the fields where the record holds them, and as nothing
+// else can see the field variables meanwhile, only the record the passes
+// end on is loaded. True when the search is over (a match, or the passes
+// ran out). False, *pass and the cursor on the next pass, when that pass
+// could raise an error (a record that does not load whole, a condition
+// that would raise or give no logical) or the state does not allow quick
+// passes: the ordinary pass then takes it, with everything as the passes
+// before it would have left it.
+bool QuickPasses(const rt::Expression& condition, bool plain, double* pass) {
   const rt::Value& rows = StateVar(var::kVars);
   const rt::Value& sysmem = StateVar(var::kSysmem);
   const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
@@ -374,6 +381,12 @@ bool QuickPasses(const rt::Expression& condition, double* pass) {
   std::vector<Operand> operands;
   if (!KeptFieldVariables(descriptors, &fields) || !BindOperands(condition, fields, &operands)) {
     return false;
+  }
+  // Bound here: code run by an ordinary pass may have changed the procedures.
+  std::optional<rt::PureCondition> pure;
+  if (!plain) {
+    pure.emplace(condition);
+    if (!pure->pure()) return false;
   }
   RecordPositions& positions = Positions();
   const std::vector<size_t>* records = positions.CurrentRows(rows, DataIds(sysmem));
@@ -392,7 +405,7 @@ bool QuickPasses(const rt::Expression& condition, double* pass) {
     for (size_t i = 0; i < operands.size(); ++i) {
       if (operands[i].position != 0) values[i] = &elements[operands[i].position - 1];
     }
-    holds = rt::PlainConditionHolds(condition, values.data());
+    holds = plain ? rt::PlainConditionHolds(condition, values.data()) : pure->Holds(values.data());
     if (!holds) break;
     tested = record;
     if (*holds) break;
@@ -415,7 +428,9 @@ bool QuickPasses(const rt::Expression& condition, double* pass) {
 void SearchFrom(double first, const rt::Value& condition_text) {
   const Condition condition(condition_text);
   for (double pass = first; pass <= Count(); ++pass) {
-    if (condition.plain() != nullptr && QuickPasses(*condition.plain(), &pass)) return;
+    if (condition.pure() != nullptr && QuickPasses(*condition.pure(), condition.plain(), &pass)) {
+      return;
+    }
     LoadCurrentRecord();
     if (condition.Holds()) {
       Sysmem(sysmem::kSearchResult) = true;

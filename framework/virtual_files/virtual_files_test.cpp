@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "framework/testing/test_procedures.h"
 #include "runtime/call_levels.h"
 #include "runtime/evaluator.h"
+#include "runtime/pure_functions.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -669,6 +671,119 @@ TEST_F(VirtualFileTest, ARecordShorterThanTheFieldsRaisesTheBoundError) {
   Run("KV_LR()");
   EXPECT_EQ(OnlyError(), "2/1132");
   EXPECT_EQ(Loaded(), "'A'/2");
+}
+
+// A random condition over NAME and AGE made of operators and the run
+// time's functions without side effects, which may raise on some records.
+std::string RandomCondition(std::mt19937& random) {
+  auto pick = [&random](std::initializer_list<const char*> choices) {
+    return std::string(choices.begin()[random() % choices.size()]);
+  };
+  auto digit = [&random] { return std::to_string(random() % 4); };
+  auto comparison = [&] {
+    if (random() % 2 == 0) {
+      const std::string number =
+          pick({"AGE", "AGE * ", "AGE + ", "AGE % ", "INT(AGE / ", "LEN(NAME) + ", "-AGE + "});
+      const bool open = number.back() == ' ';
+      const std::string left =
+          open ? number + digit() + (number.find('(') != std::string::npos ? ")" : "") : number;
+      return left + pick({" > ", " == ", " <= ", " != "}) + digit();
+    }
+    const std::string text = pick({"NAME", "LEFT(NAME, ", "UPPER(NAME)", "SUBSTR(NAME, ",
+                                   "NAME + 'B'", "RIGHT(NAME, 1)", "ALLTRIM(NAME)"});
+    const std::string left = text.back() == ' ' ? text + digit() + ")" : text;
+    return left + pick({" == 'A'", " = 'A'", " $ 'ABAB'", " > 'B'", " == LIMIT"});
+  };
+  std::string condition = comparison();
+  for (int more = static_cast<int>(random() % 3); more > 0; --more) {
+    condition =
+        pick({"", ".NOT. "}) + "(" + condition + ")" + pick({" .AND. ", " .OR. "}) + comparison();
+  }
+  return condition;
+}
+
+// Searches over records rewritten in place between them, in every way a
+// program can: a field changed in the record's list, a record given a new
+// list, a field stored from its variable. A condition without side effects
+// must leave each search, and let each error find, everything as the same
+// condition handed through a procedure, which loads every record.
+TEST_F(VirtualFileTest, PureConditionsSearchAsConditionsThatCallCodeOverRewrittenRecords) {
+  rt::RegisterRuntimeFunctions();
+  rt::RegisterProcedure("PASSED", [](rt::Args args) { return args[0]; });
+  const rt::Value kNames[] = {"A", "AB", "BA", " A ", "abc", "", 7};
+  const rt::Value kAges[] = {0, 1, 2, 3, 5, 8, "x"};
+  auto trace_of = [&](const std::string& condition, unsigned seed) {
+    std::mt19937 random(seed);
+    rt::ClearVariables();
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    SetFlags(1, 1, 0);
+    rt::CreatePublic("LIMIT", "B");
+    Define("SHOP", "CUST", "FIELDS", {{"NAME_C_30", 1, "x"}, {"AGE_N_3", 1, "y"}});
+    Define(nullptr, nullptr, "ROWS", {});
+    for (int record = 0; record < 6; ++record) {
+      AddElectrons({{"REC", 2, rt::Value::ArrayOf({kNames[record % 6], kAges[record % 6]})}});
+    }
+    Run("KV_NVDF('CUST', 'SHOP', 'CUST', 'FIELDS', 'SHOP', 'CUST', 'ROWS')");
+    Run("KV_OVDF('CUST')");
+    std::string trace;
+    auto state = [&trace] {
+      trace += "@" + Literal(Run("KV_GRN()"));
+      for (const char* name : {"NAME", "AGE"}) {
+        const rt::Value* variable = rt::FindVariable(name);
+        trace += ":" + (variable == nullptr ? "-" : Literal(*variable));
+      }
+      trace += " ";
+    };
+    rt::ErrorHook previous = rt::SetErrorHook([&](const rt::Error& error) {
+      trace += std::to_string(static_cast<int>(error.sub_code.number()));
+      state();
+      return rt::Value();
+    });
+    for (int step = 0; step < 12; ++step) {
+      const size_t row = 3 + random() % 6;  // the records follow the two fields
+      const rt::Value& values = Cell(var::kVars, row, electron_row::kValue);
+      const rt::Value name = kNames[random() % std::size(kNames)];
+      const rt::Value age = kAges[random() % std::size(kAges)];
+      switch (random() % 4) {
+        case 0:
+          values.Set(1, name);
+          break;
+        case 1:
+          Var(var::kVars)
+              .At(row)
+              .Set(electron_row::kValue, random() % 3 == 0 ? rt::Value::ArrayOf({name})
+                                                           : rt::Value::ArrayOf({name, age}));
+          break;
+        case 2:
+          Run("KV_GOTOFR()");
+          for (size_t r = 3; r < row; ++r) Run("KV_GOTONR()");
+          rt::Assign("NAME", name);
+          rt::Assign("AGE", age);
+          Run("KV_UR()");
+          break;
+        default:
+          values.Set(2, age);
+      }
+      Run("KV_SEARABOUT(\"" + condition + "\")");
+      for (int again = 0; again < 3; ++again) {
+        trace += Literal(Run("KV_TAR()"));
+        state();
+        Run("KV_SEAROTHER()");
+      }
+      trace += "| ";
+    }
+    rt::SetErrorHook(std::move(previous));
+    return trace;
+  };
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 150; ++round) {
+    const std::string condition = RandomCondition(random);
+    const unsigned seed = random();
+    const std::string pure = trace_of(condition, seed);
+    const std::string calling = trace_of("PASSED(" + condition + ")", seed);
+    ASSERT_EQ(pure, calling) << condition;
+  }
 }
 
 }  // namespace
