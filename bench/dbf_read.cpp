@@ -1,9 +1,19 @@
 // Reading every field of every record of a 100,000-record table of five
 // 20-byte character fields: the engine against shapelib's
-// DBFReadStringAttribute over the same file.
+// DBFReadStringAttribute over the same file, once as shapelib reads files
+// (a seek and a read a record), once through its I/O hooks from a
+// read-only mapping of the file, as the engine reads a table at length.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <shapefil.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,8 +83,83 @@ void BM_ShapelibRead(benchmark::State& state) {
   }
 }
 
+// A file as shapelib's hooks see it: a read-only mapping and a position.
+struct MappedFile {
+  const char* bytes = nullptr;
+  SAOffset size = 0;
+  SAOffset position = 0;
+};
+
+MappedFile* Mapped(SAFile file) { return reinterpret_cast<MappedFile*>(file); }
+
+SAFile MapOpen(const char* path, const char* /*access*/) {
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  void* bytes = MAP_FAILED;
+  if (fstat(fd, &status) == 0 && status.st_size > 0) {
+    bytes = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_SHARED, fd, 0);
+  }
+  close(fd);
+  if (bytes == MAP_FAILED) return nullptr;
+  auto* file =
+      new MappedFile{static_cast<const char*>(bytes), static_cast<SAOffset>(status.st_size), 0};
+  return reinterpret_cast<SAFile>(file);
+}
+
+SAOffset MapRead(void* buffer, SAOffset size, SAOffset count, SAFile handle) {
+  MappedFile* file = Mapped(handle);
+  if (size == 0) return 0;
+  const SAOffset left = file->size - file->position;
+  const SAOffset whole = std::min(count, left / size);
+  std::memcpy(buffer, file->bytes + file->position, whole * size);
+  file->position += whole * size;
+  return whole;
+}
+
+SAOffset MapWrite(void*, SAOffset, SAOffset, SAFile) { return 0; }
+
+SAOffset MapSeek(SAFile handle, SAOffset offset, int whence) {
+  MappedFile* file = Mapped(handle);
+  const SAOffset base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->size : 0;
+  if (base + offset > file->size) return static_cast<SAOffset>(-1);
+  file->position = base + offset;
+  return 0;
+}
+
+SAOffset MapTell(SAFile handle) { return Mapped(handle)->position; }
+int MapFlush(SAFile) { return 0; }
+
+int MapClose(SAFile handle) {
+  MappedFile* file = Mapped(handle);
+  munmap(const_cast<char*>(file->bytes), file->size);
+  delete file;
+  return 0;
+}
+
+int MapRemove(const char*) { return -1; }
+void MapError(const char*) {}
+double MapAtof(const char* text) { return std::atof(text); }
+
+void BM_ShapelibMappedRead(benchmark::State& state) {
+  const std::string& path = TablePath();
+  SAHooks hooks{MapOpen,  MapRead,  MapWrite,  MapSeek,  MapTell,
+                MapFlush, MapClose, MapRemove, MapError, MapAtof};
+  for (auto _ : state) {
+    DBFHandle handle = DBFOpenLL(path.c_str(), "rb", &hooks);
+    int count = DBFGetRecordCount(handle);
+    for (int n = 0; n < count; ++n) {
+      for (int i = 0; i < kFields; ++i)
+        benchmark::DoNotOptimize(DBFReadStringAttribute(handle, n, i));
+    }
+    DBFClose(handle);
+  }
+}
+
 BENCHMARK(BM_EngineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapelibRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapelibMappedRead)->Unit(benchmark::kMillisecond);
 ORB_BENCH_RATIO("dbf-read-vs-shapelib", "BM_EngineRead", "BM_ShapelibRead");
+ORB_BENCH_RATIO("dbf-read-vs-shapelib-mapped", "BM_EngineRead", "BM_ShapelibMappedRead");
 
 }  // namespace
