@@ -49,6 +49,13 @@ int Run() {
   const platform::Status readable = ActiveRegistry().CheckReadable();
   if (!readable.ok()) return Failed("the registry cannot be read: " + readable.message());
   const ReaderInstall reader = ReadReaderInstall();
+  // Read as missing, such a value would let the clean-up delete the only
+  // record of where the reader's files are, and leave them all.
+  if (!reader.too_long_in.empty()) {
+    return Failed("its install folder (InstallPath in the registry key \"" + reader.too_long_in +
+                  "\") is longer than 259 characters. Move the folder to a shorter path and set "
+                  "InstallPath to it, or remove the files by hand");
+  }
   const std::string& folder = reader.install_folder;
   // A folder that is not a full path (a drive-letter path on Linux) would
   // make every file step act in the current folder.

@@ -234,6 +234,28 @@ expect_kept "$install/Vellumex.exe" "$user_menu/Pellow Reader.lnk" "$quick_launc
 cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed (242)"
 expect_copy_kept "$copy"
 
+echo "== an install path too long to be read whole: refused, not taken for a missing one"
+too_long_install_path() {  # ROOT LENGTH: InstallPath of LENGTH characters under ROOT alone
+  long_install "$2"
+  seed_registry "$1" "$install/" 1
+  cp "$REGISTRY_FILE" "$S/registry.before"
+  copy=$(temporary_copy pel72.exe)
+  run_copy "$copy" 6,1
+  expect_eq "exit code ($1 $2)" $code 5
+  expect_eq "boxes ($1 $2)" "$(boxes)" "$box_confirm
+${box_failed}its install folder (InstallPath in the registry key \"$1\\Software\\Pellow \
+Software\\Pellow Reader\") is longer than 259 characters. Move the folder to a shorter path and \
+set InstallPath to it, or remove the files by hand."
+  (IFS='|'; for f in $reader_files; do expect_kept "$install/$f"; done)
+  expect_kept "$install/Vellumex.exe" "$user_menu/Pellow Reader.lnk" "$common_menu/Pellow Reader.lnk" \
+    "$quick_launch/Pellow Reader.lnk" "$user_desktop/Pellow Reader.lnk"
+  [ ! -e "$S/vellumex.args" ] || fail "plug-in uninstaller ran ($1 $2)"
+  cmp -s "$REGISTRY_FILE" "$S/registry.before" || fail "registry changed ($1 $2)"
+  expect_copy_kept "$copy"
+}
+too_long_install_path HKEY_LOCAL_MACHINE 260
+too_long_install_path HKEY_CURRENT_USER 300
+
 echo "== a Windows-style or other relative install path: refused, nothing touched"
 relative_install_path() {  # INSTALL_PATH
   new_sandbox

@@ -1,0 +1,82 @@
+#include "uninstall/install_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "uninstall/registry_cleanup.h"
+#include "uninstall/testing/registry_test_support.h"
+
+namespace uninstall {
+namespace {
+
+using namespace std::string_literals;
+using platform::kHkeyCurrentUser;
+using platform::kHkeyLocalMachine;
+
+using ReadReaderInstallTest = UninstallRegistryTest;
+
+TEST_F(ReadReaderInstallTest, AnInstallPathTooLongToHoldStopsTheReadingInsteadOfReadingAsMissing) {
+  const std::string fits = "/opt/" + std::string(253, 'x') + "/";  // 259 characters
+  const std::string one_more = fits + "y";
+  const std::string lm_key = "HKEY_LOCAL_MACHINE\\"s + kReaderKey;
+  const std::string cu_key = "HKEY_CURRENT_USER\\"s + kReaderKey;
+  const struct {
+    const char* what;
+    std::vector<SeedValue> machine;  // none: the reader's key is missing there
+    std::vector<SeedValue> user;
+    std::string folder;
+    int all_users;
+    std::string too_long_in;
+  } cases[] = {
+      {"259 characters fit", {Text("InstallPath", fits)}, {}, fits, 1, ""},
+      {"260 characters", {Text("InstallPath", one_more)}, {}, "", 1, lm_key},
+      {"260 bytes without a terminator",
+       {{"InstallPath", platform::kRegSz, one_more}},
+       {},
+       "",
+       1,
+       lm_key},
+      {"an expandable text of 300 characters",
+       {{"InstallPath", platform::kRegExpandSz, std::string(300, 'e') + "\0"s}},
+       {},
+       "",
+       1,
+       lm_key},
+      {"too long for the machine, a good one for the user: no fall-back",
+       {Text("InstallPath", one_more)},
+       {Text("InstallPath", "/home/u/Pellow/")},
+       "",
+       1,
+       lm_key},
+      {"none for the machine, too long for the user",
+       {},
+       {Text("InstallPath", std::string(5000, 'u'))},
+       "",
+       0,
+       cu_key},
+      {"a long value that is no text reads as missing",
+       {{"InstallPath", platform::kRegBinary, std::string(300, 'b')}},
+       {Text("InstallPath", "/home/u/Pellow/")},
+       "/home/u/Pellow/",
+       0,
+       ""},
+      {"absent in both roots", {}, {}, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteTree(kHkeyLocalMachine, kReaderKey);
+    DeleteTree(kHkeyCurrentUser, kReaderKey);
+    if (!c.machine.empty()) SeedKey(kHkeyLocalMachine, kReaderKey, c.machine);
+    if (!c.user.empty()) SeedKey(kHkeyCurrentUser, kReaderKey, c.user);
+
+    const ReaderInstall reader = ReadReaderInstall();
+    EXPECT_EQ(reader.install_folder, c.folder);
+    EXPECT_EQ(reader.AllUsersInstall, c.all_users);
+    EXPECT_EQ(reader.too_long_in, c.too_long_in);
+  }
+}
+
+}  // namespace
+}  // namespace uninstall
