@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "kit/state.h"
 #include "platform/status.h"
+#include "platform/this_process.h"
 #include "runtime/call_levels.h"
 #include "runtime/clock.h"
 
@@ -36,6 +37,9 @@ std::string EntryDateLine(const rt::LocalTime& now) {
 }  // namespace
 
 void ERRORSYS() {
+  // The log entry is written whole or cut back: a file-size limit inside it
+  // must fail the write, not end the process with the entry torn.
+  platform::FailWritesPastTheFileSizeLimit();
   rt::SetErrorHook([](const rt::Error& error) { return DEFERROR(error); });
   kit::INIT();
 }

@@ -1,15 +1,15 @@
 // The process-wide error handler: the quiet cases, the log entry, the stop
 // box and the end of the process.
 //
-// ERRORSYS installs DEFERROR as the run time's error hook (runtime/error.h)
-// and initialises the kit. DEFERROR settles a division by zero (answer 0)
-// and a table open meeting a sharing violation or a failed append lock when
-// the error allows a default action (answer false, the table engine's
-// network-error indicator set). Every other error is fatal: one entry is
-// appended to the HTML log with each call level mapped to the visual
-// program, the stop box "Runtime Error" shows it, and the process ends with
-// exit code 1 inside the call. An error raised while the handler runs
-// enters it again; the run time bounds that nesting. One thread.
+// ERRORSYS installs DEFERROR as the run time's error hook (runtime/error.h),
+// makes a write past the file-size limit a failed write
+// (platform::FailWritesPastTheFileSizeLimit) and initialises the kit. DEFERROR settles a division
+// by zero (answer 0) and a table open meeting a sharing violation or a failed append lock when the
+// error allows a default action (answer false, the table engine's network-error indicator set).
+// Every other error is fatal: one entry is appended to the HTML log with each call level mapped to
+// the visual program, the stop box "Runtime Error" shows it, and the process ends with exit code 1
+// inside the call. An error raised while the handler runs enters it again; the run time bounds that
+// nesting. One thread.
 #ifndef ORBENTA_ERRORS_ERROR_TRAP_H_
 #define ORBENTA_ERRORS_ERROR_TRAP_H_
 

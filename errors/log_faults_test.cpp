@@ -180,6 +180,35 @@ TEST_F(LogFaultsTest, AFullDiskCutsTheLogBackToItsLastWholeEntry) {
   }
 }
 
+// What a program meets that installs the handler and nothing else: the
+// size limit's signal is left to its default action, which ends the process.
+TEST_F(LogFaultsTest, AFileSizeLimitInsideTheEntryIsAFullDiskForAnyProgramWithTheHandler) {
+  const std::string one = OneEntryLog();
+  const std::string entry = one.substr(Head().size());
+  const size_t offsets[] = {0, 1, 40, entry.size() / 2, entry.size() - 2, entry.size() - 1};
+  for (const size_t offset : offsets) {
+    SCOPED_TRACE("limit " + std::to_string(offset) + " bytes into the entry");
+    std::ofstream(log_path_, std::ios::binary | std::ios::trunc) << one;
+    const int code = InChild([&] {
+      signal(SIGXFSZ, SIG_DFL);
+      const rlim_t limit = one.size() + offset;
+      const struct rlimit file_size { limit, limit };
+      if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) return 5;
+      ERRORSYS();
+      kit::GetState().ErrorLogFile = log_path_;  // the kit's start-up put it beside the program
+      try {
+        rt::RaiseError(
+            rt::BaseError(rt::kGenBound, rt::kSubArrayRead, "Bound error", "array access"));
+      } catch (const kit::headless::ProcessExit& exit) {
+        return exit.code;
+      }
+      return 4;  // the handler returned
+    });
+    EXPECT_EQ(code, kFatalExitCode) << "(" << 128 + SIGXFSZ << ": ended by the size limit)";
+    EXPECT_EQ(ReadLog(), one) << "the torn entry is cut off";
+  }
+}
+
 TEST_F(LogFaultsTest, AReaderHoldingALockDelaysTheEntryButNeitherLosesNorTearsIt) {
   const std::string one = OneEntryLog();
   const std::string entry = one.substr(Head().size());

@@ -4,14 +4,12 @@
 #include "errors/procedures.h"
 #include "framework/procedures.h"
 #include "launcher/procedures.h"
-#include "platform/this_process.h"
 #include "runtime/procedures.h"
 #include "runtime/pure_functions.h"
 
 namespace launcher {
 
 int RunOrbenta(const std::vector<std::string>& arguments) {
-  platform::FailWritesPastTheFileSizeLimit();
   RegisterLauncherProcedures();
   kv::RegisterFrameworkProcedures();
   errors::RegisterErrorProcedures();

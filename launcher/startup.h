@@ -1,7 +1,7 @@
-// The program's start-up, in order: a write past a file-size limit made a
-// failed write rather than a signal (platform::FailWritesPastTheFileSizeLimit);
-// every module makes its procedures known by name, the launcher's first,
-// then the framework's and the error handler's; the error handler is installed (ERRORSYS, which
+// The program's start-up, in order: every module makes its procedures known
+// by name, the launcher's first, then the framework's and the error
+// handler's; the error handler is installed (ERRORSYS, which makes a write
+// past a file-size limit a failed write rather than a signal and
 // initialises the window kit and the error-log path); the start-up procedure INIT_ORBENTA$ runs
 // with the arguments; then the start procedure, the first one made known, runs with them.
 #ifndef ORBENTA_LAUNCHER_STARTUP_H_

@@ -18,8 +18,9 @@ std::optional<std::string> CommandLine();
 // Makes a write that would pass the process's file-size limit (RLIMIT_FSIZE
 // on POSIX) fail as a full disk does, instead of ending the process with
 // SIGXFSZ in the middle of it: every writer then meets the limit as a short
-// or failed write and keeps its file whole. Each program calls it first
-// thing. Programs it starts get the signal's default action back. Nothing to
+// or failed write and keeps its file whole. Installing the error handler
+// (errors::ERRORSYS) calls it, and so does the uninstaller, which has none,
+// first thing. Programs it starts get the signal's default action back. Nothing to
 // do on Windows, where such a write only fails.
 void FailWritesPastTheFileSizeLimit();
 
