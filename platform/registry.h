@@ -86,7 +86,8 @@ class Registry {
   // a registry they cannot read for one without their keys. advapi32: always.
   // The POSIX store: not when its file cannot be read, is no regular file,
   // is larger than its limit or does not parse (the message names the file,
-  // and the line where it does not parse), nor when memory runs out.
+  // and the line where it does not parse), when its lock file is no regular
+  // file (the message names the lock), nor when memory runs out.
   virtual Status CheckReadable() = 0;
 };
 

@@ -15,7 +15,9 @@
 #include <string_view>
 
 #include "platform/posix/errno_map.h"
+#include "platform/posix/owner_identity.h"
 #include "platform/posix/reg_file_format.h"
+#include "platform/posix/reg_store_files.h"
 
 namespace platform {
 namespace {
@@ -93,15 +95,6 @@ Status ReadWhole(int fd, const std::string& path, std::size_t expected, std::str
   return Status::Ok();
 }
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  return "a special file";
-}
-
 // Only a regular file can be a store: reading a FIFO or a device could block
 // or never end, and replacing one would destroy it.
 Status NotAFile(const std::string& path, mode_t mode) {
@@ -121,107 +114,6 @@ Status WriteWhole(int fd, const std::string& text, const std::string& path) {
     done += static_cast<std::size_t>(count);
   }
   return Status::Ok();
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// The file that `path` names once links are followed, each relative target
-// taken from its link's folder. A missing file ends the chain: a dangling
-// link names the file that a change creates.
-Status FollowLinks(const std::string& path, std::string* real) {
-  constexpr int kMaxLinks = 40;  // as the kernel's own limit
-  std::string current = path;
-  for (int links = 0; links <= kMaxLinks; ++links) {
-    struct stat info {};
-    if (lstat(current.c_str(), &info) != 0) {
-      if (errno != ENOENT) return ErrnoStatus("finding the registry store " + path, errno);
-      *real = current;
-      return Status::Ok();
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      *real = current;
-      return Status::Ok();
-    }
-    char target[PATH_MAX];
-    ssize_t length = readlink(current.c_str(), target, sizeof target);
-    if (length < 0) return ErrnoStatus("following the link " + current, errno);
-    if (static_cast<std::size_t>(length) == sizeof target) {
-      return ErrnoStatus("following the link " + current, ENAMETOOLONG);
-    }
-    std::string next(target, static_cast<std::size_t>(length));
-    current = next[0] == '/' ? next : FolderOf(current) + '/' + next;
-  }
-  return ErrnoStatus("following the links to the registry store " + path, ELOOP);
-}
-
-// The new store is written to "<store>.tmp-XXXXXX" beside it.
-constexpr char kNewFileInfix[] = ".tmp-";
-constexpr std::size_t kNewFileSuffixLength = 6;
-
-// Removes the new files of writers that died before they renamed theirs.
-// REQUIRES: the store's lock is held, so no living writer has one.
-void RemoveAbandonedFiles(const std::string& store) {
-  const std::string prefix = NameOf(store) + kNewFileInfix;
-  DIR* folder = opendir(FolderOf(store).c_str());
-  if (folder == nullptr) return;
-  std::vector<std::string> abandoned;
-  while (const dirent* entry = readdir(folder)) {
-    std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + kNewFileSuffixLength && name.starts_with(prefix)) {
-      abandoned.emplace_back(name);
-    }
-  }
-  closedir(folder);
-  for (const std::string& name : abandoned) unlink((FolderOf(store) + '/' + name).c_str());
-}
-
-// Flushes the folder's entries, so that a rename in it survives a power loss.
-Status FlushFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return ErrnoStatus("opening the folder " + folder + " to flush it", errno);
-  Status status =
-      fsync(fd) == 0 ? Status::Ok() : ErrnoStatus("flushing the folder " + folder, errno);
-  close(fd);
-  return status;
-}
-
-// Makes the store's folder when it is missing, and flushes its parent, so
-// that the folder, and with it the store, survives a power loss.
-Status MakeFolder(const std::string& folder) {
-  if (mkdir(folder.c_str(), 0700) != 0) {
-    if (errno == EEXIST) return Status::Ok();
-    return ErrnoStatus("creating the folder " + folder + " for the registry store", errno);
-  }
-  return FlushFolder(FolderOf(folder));
-}
-
-// The new file `fd` takes the owner and group of the store it replaces, so
-// that root changing a user's store leaves it the user's. Only root can give
-// a file away; any other writer keeps the group when it belongs to it.
-Status KeepOwner(int fd, const struct stat& old, const std::string& temp) {
-  if (old.st_uid == geteuid() && old.st_gid == getegid()) return Status::Ok();
-  if (fchown(fd, old.st_uid, old.st_gid) == 0) return Status::Ok();
-  if (errno != EPERM || geteuid() == 0) return ErrnoStatus("setting the owner of " + temp, errno);
-  if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 || errno == EPERM) return Status::Ok();
-  return ErrnoStatus("setting the group of " + temp, errno);
-}
-
-// A lock file that root makes beside a user's store goes to the store's
-// owner, who could not open it otherwise.
-Status GiveLockToStoreOwner(int lock, const std::string& store, const std::string& lock_path) {
-  struct stat owner {};
-  struct stat held {};
-  if (geteuid() != 0 || stat(store.c_str(), &owner) != 0) return Status::Ok();
-  if (fstat(lock, &held) != 0) return ErrnoStatus("reading the registry lock " + lock_path, errno);
-  if (held.st_uid == owner.st_uid && held.st_gid == owner.st_gid) return Status::Ok();
-  if (fchown(lock, owner.st_uid, owner.st_gid) == 0) return Status::Ok();
-  return ErrnoStatus("giving the registry lock " + lock_path + " to the store's owner", errno);
 }
 
 }  // namespace
@@ -246,6 +138,8 @@ Status RegFileStore::Refresh() {
     return load_error_;
   }
   try {
+    const OwnerIdentity as_owner(path_);
+    if (!as_owner.status().ok()) return as_owner.status();
     return Reload();
   } catch (const std::bad_alloc&) {
     return Status::Error(kOsNotEnoughMemory, "not enough memory to read the registry store " +
@@ -314,6 +208,8 @@ Status RegFileStore::Reload() {
 }
 
 Status RegFileStore::Modify(const Change& change) {
+  const OwnerIdentity as_owner(path_);
+  if (!as_owner.status().ok()) return as_owner.status();
   // A store that cannot be read is refused before anything is made beside
   // it: no folder, no lock file next to a device.
   Status status = Refresh();
@@ -322,7 +218,9 @@ Status RegFileStore::Modify(const Change& change) {
     status = MakeFolder(FolderOf(path_));
     if (!status.ok()) return status;
   }
-  if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
+  // Checked with the identity the store works with, not the real one.
+  if (faccessat(AT_FDCWD, path_.c_str(), F_OK, AT_EACCESS) == 0 &&
+      faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
     return Status::Error(kOsAccessDenied, "the registry store " + path_ + " is read-only");
   }
   // A store reached through a link is locked and replaced where it lives, so
@@ -330,17 +228,17 @@ Status RegFileStore::Modify(const Change& change) {
   std::string real;
   status = FollowLinks(path_, &real);
   if (!status.ok()) return status;
-  const std::string lock_path = real + ".lock";
-  int lock = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0) return ErrnoStatus("opening the registry lock " + lock_path, errno);
-  status = GiveLockToStoreOwner(lock, real, lock_path);
-  while (status.ok() && flock(lock, LOCK_EX) != 0) {
-    if (errno != EINTR) status = ErrnoStatus("locking the registry store " + lock_path, errno);
+  int lock = -1;
+  status = OpenStoreLock(real, as_owner.acts_as_root(), &lock);
+  if (!status.ok()) return status;
+  while (flock(lock, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      status = ErrnoStatus("locking the registry store " + real + ".lock", errno);
+      close(lock);
+      return status;
+    }
   }
-  if (!status.ok()) {
-    close(lock);
-    return status;
-  }
+  ReachStep("locked");
   RemoveAbandonedFiles(real);
   try {
     status = Refresh();
@@ -350,7 +248,7 @@ Status RegFileStore::Modify(const Change& change) {
                    ? Status::Error(kOsNotEnoughMemory, "the registry store " + path_ +
                                                            " would grow past " + SizeLimitText() +
                                                            ": the change is not made")
-                   : WriteFile(real, text);
+                   : WriteFile(real, text, as_owner.acts_as_root());
       // The tree now holds a change that the file may lack: read it again.
       if (!status.ok()) loaded_ = false;
     }
@@ -363,7 +261,8 @@ Status RegFileStore::Modify(const Change& change) {
   return status;
 }
 
-Status RegFileStore::WriteFile(const std::string& real, const std::string& text) {
+Status RegFileStore::WriteFile(const std::string& real, const std::string& text,
+                               bool may_give_away) {
   struct stat old {};
   const bool replacing = stat(real.c_str(), &old) == 0;
   mode_t mode = replacing ? (old.st_mode & 07777) : 0600;
@@ -371,7 +270,7 @@ Status RegFileStore::WriteFile(const std::string& real, const std::string& text)
   int fd = mkstemp(temp.data());
   if (fd < 0) return ErrnoStatus("creating a new registry store beside " + real, errno);
   Status status = WriteWhole(fd, text, temp);
-  if (status.ok() && replacing) status = KeepOwner(fd, old, temp);
+  if (status.ok() && replacing) status = KeepOwner(fd, old, temp, may_give_away);
   // After the owner: a change of owner clears the set-user-ID bits.
   if (status.ok() && fchmod(fd, mode) != 0)
     status = ErrnoStatus("setting the mode of " + temp, errno);
@@ -379,6 +278,7 @@ Status RegFileStore::WriteFile(const std::string& real, const std::string& text)
   // either the old store or all of the new one.
   if (status.ok() && fsync(fd) != 0) status = ErrnoStatus("flushing " + temp, errno);
   if (close(fd) != 0 && status.ok()) status = ErrnoStatus("closing " + temp, errno);
+  if (status.ok()) ReachStep("written");
   if (status.ok() && rename(temp.c_str(), real.c_str()) != 0) {
     status = ErrnoStatus("replacing the registry store " + real, errno);
   }
@@ -395,6 +295,10 @@ Status RegFileStore::WriteFile(const std::string& real, const std::string& text)
   // The rename itself lives in the folder: without this a power loss could
   // bring back the old store and lose the change.
   return FlushFolder(FolderOf(real));
+}
+
+void RegFileStore::ReachStep(const char* step) {
+  if (step_hook_) step_hook_(step);
 }
 
 Status RegFileStore::Resolve(RegKey key, uint32_t needed_access, RegKey* root,
@@ -616,6 +520,14 @@ Status RegFileStore::DeleteKey(RegKey parent, const char* subkey) {
   });
 }
 
-Status RegFileStore::CheckReadable() { return Refresh(); }
+Status RegFileStore::CheckReadable() {
+  Status status = Refresh();
+  if (!status.ok()) return status;
+  const OwnerIdentity as_owner(path_);
+  if (!as_owner.status().ok()) return as_owner.status();
+  std::string real;
+  status = FollowLinks(path_, &real);
+  return status.ok() ? CheckStoreLock(real) : status;
+}
 
 }  // namespace platform

@@ -22,6 +22,14 @@
 // the mode, owner and group of the file it replaces (the owner only when run
 // by root, who alone may give a file away).
 //
+// The lock file must be a regular file: it is never followed when it is a
+// link, never opened when it is anything else, and while it is, no change is
+// made and CheckReadable fails with a message naming it. Run by root on a
+// store whose path another user controls (owner_identity.h), every file
+// operation is made with that user's file-system identity, so that a link
+// planted or swapped in at any moment makes root create, replace, chown or
+// chmod nothing that user could not; the files it makes are that user's.
+//
 // Key handles hold their path: a handle whose key was deleted fails with
 // kOsKeyDeleted. Handles check the access they were opened with, as Windows
 // does. Behaves as the NT family's registry: DeleteKey refuses a key that has
@@ -70,6 +78,13 @@ class RegFileStore final : public Registry {
   Status DeleteKey(RegKey parent, const char* subkey) override;
   Status CheckReadable() override;
 
+  // Test seam: called with the name of each step of a change as it is
+  // reached: "locked" (the lock is held) and "written" (the new file is
+  // flushed, not yet renamed over the store).
+  void SetStepHookForTesting(std::function<void(const char* step)> hook) {
+    step_hook_ = std::move(hook);
+  }
+
  private:
   struct Handle {
     RegKey root;
@@ -100,8 +115,10 @@ class RegFileStore final : public Registry {
   Status ReadStore(FileIdentity* identity, std::string* text);
   // Applies change to the current file under the lock and writes the result.
   Status Modify(const Change& change);
-  // Replaces the file `real` (the store's path with links followed) by text.
-  Status WriteFile(const std::string& real, const std::string& text);
+  // Replaces the file `real` (the store's path with links followed) by text;
+  // may_give_away: the new file may take another owner.
+  Status WriteFile(const std::string& real, const std::string& text, bool may_give_away);
+  void ReachStep(const char* step);
 
   // The handle's root and path from it, or an error for an unknown handle.
   Status Resolve(RegKey key, uint32_t needed_access, RegKey* root, std::vector<std::string>* path);
@@ -120,6 +137,7 @@ class RegFileStore final : public Registry {
   std::string reported_error_;
   std::map<std::uintptr_t, Handle> handles_;
   std::uintptr_t next_handle_ = 0x1000;
+  std::function<void(const char*)> step_hook_;
 };
 
 // Where the system's store lives: $REGISTRY_FILE, else
