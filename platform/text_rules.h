@@ -15,9 +15,15 @@
 
 namespace platform {
 
+// A code unit (a byte, or a UTF-16 unit) made a capital when it is a to z;
+// every other unit unchanged.
+constexpr unsigned AsciiUpperUnit(unsigned unit) {
+  return unit >= 'a' && unit <= 'z' ? unit - ('a' - 'A') : unit;
+}
+
 // `c` made a capital when it is a to z; every other byte unchanged.
 constexpr char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return static_cast<char>(AsciiUpperUnit(static_cast<unsigned char>(c)));
 }
 
 // Every byte of `*text` passed through AsciiUpper, in place.

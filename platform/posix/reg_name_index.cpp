@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/text_rules.h"
+
 namespace platform {
 
 uint32_t RegNameIndex::Hash(std::string_view name, std::string_view utf16_name) {
@@ -11,8 +13,7 @@ uint32_t RegNameIndex::Hash(std::string_view name, std::string_view utf16_name) 
   uint32_t hash = 2166136261u;
   for (std::string_view part : {name, utf16_name}) {
     for (char c : part) {
-      const unsigned char byte = static_cast<unsigned char>(c);
-      hash = (hash ^ (byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte)) * 16777619u;
+      hash = (hash ^ AsciiUpperUnit(static_cast<unsigned char>(c))) * 16777619u;
     }
     hash = (hash ^ 0xFFu) * 16777619u;
   }

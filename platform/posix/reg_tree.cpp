@@ -14,7 +14,7 @@ int CompareUtf16RegNames(std::string_view a, std::string_view b) {
     unsigned value = static_cast<unsigned char>(text[i]);
     if (i + 1 < text.size())
       value |= static_cast<unsigned>(static_cast<unsigned char>(text[i + 1])) << 8;
-    return value >= 'a' && value <= 'z' ? value - ('a' - 'A') : value;
+    return AsciiUpperUnit(value);
   };
   for (std::size_t i = 0; i < a.size() && i < b.size(); i += 2) {
     unsigned x = unit(a, i);
