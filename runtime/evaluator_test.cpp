@@ -321,6 +321,58 @@ TEST_F(EvaluatorTest, NestingOfAnyDepthIsASyntaxError) {
   }
 }
 
+// Each parenthesis, call, subscript and unary operator nests one level,
+// whichever of them open it: kMaxParseNesting levels evaluate, one more is
+// refused with the syntax error and nothing evaluated.
+TEST_F(EvaluatorTest, EachOpenerNestsOneLevelUpToTheLimit) {
+  CreatePublic("ONE", Value::ArrayOf({1}));
+  struct Opener {
+    const char* open;
+    const char* close;
+  };
+  const struct {
+    const char* what;
+    std::vector<Opener> openers;  // taken in turn, outermost first
+    const char* inner;
+    Value result;  // of kMaxParseNesting levels
+  } kCases[] = {
+      {"parentheses", {{"(", ")"}}, "1", 1},
+      {"calls", {{"F(", ")"}}, "1", 1},
+      {"subscripts", {{"ONE[", "]"}}, "1", 1},
+      {"minus signs", {{"-", ""}}, "1", 1},
+      {"plus signs", {{"+", ""}}, "1", 1},
+      {".NOT.", {{".NOT. ", ""}}, ".T.", true},
+      {"mixed", {{"ONE[", "]"}, {"-", ""}, {"-", ""}, {"F(", ")"}, {"(", ")"}}, "1", 1},
+      {".NOT. in parentheses", {{".NOT. ", ""}, {"(", ")"}}, ".T.", true},
+  };
+  RecordingHook hook(Value("answer"));
+  for (const auto& c : kCases) {
+    for (const int levels : {kMaxParseNesting, kMaxParseNesting + 1}) {
+      std::string open;
+      std::string close;
+      for (int level = 0; level < levels; ++level) {
+        const Opener& opener = c.openers[level % c.openers.size()];
+        open += opener.open;
+        close = opener.close + close;
+      }
+      const std::string text = open + c.inner + close;
+      hook.clear();
+      const Value result = Evaluate(text);
+      if (levels == kMaxParseNesting) {
+        EXPECT_TRUE(hook.errors().empty()) << c.what;
+        EXPECT_TRUE(ValuesEqual(result, c.result, Equality::kExact)) << c.what;
+      } else {
+        EXPECT_EQ(result.text(), "answer") << c.what;
+        ASSERT_EQ(hook.errors().size(), 1u) << c.what;
+        EXPECT_EQ(hook.errors()[0].gen_code, kGenSyntax) << c.what;
+        EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubSyntax) << c.what;
+        EXPECT_EQ(hook.errors()[0].args[1].text().rfind("nested too deeply at offset", 0), 0u)
+            << c.what;
+      }
+    }
+  }
+}
+
 // The deepest text the parser takes, evaluated at every level of the
 // deepest nesting of evaluations: what a 1 MB stack must hold.
 TEST_F(EvaluatorTest, TheDeepestTextsAtTheDeepestNestingFitTheStack) {

@@ -24,7 +24,10 @@ class Parser {
   }
 
  private:
-  // Counts one level of nesting for as long as a rule runs.
+  // Counts one level of nesting for as long as a rule runs: each
+  // parenthesis, call, subscript and unary operator opens one, before its
+  // first token is taken, so that a refusal names that token's offset.
+  // Every recursion of the rules passes through one of them.
   class Nesting {
    public:
     explicit Nesting(Parser* parser) : parser_(parser) {
@@ -128,18 +131,15 @@ class Parser {
     }
   }
 
-  void ParseExpression() {
-    Nesting nesting(this);
-    if (failed_) return;
-    Logic<&Parser::ParseAnd>(Token::kOr, Op::kOrLeft, Op::kOrRight);
-  }
+  void ParseExpression() { Logic<&Parser::ParseAnd>(Token::kOr, Op::kOrLeft, Op::kOrRight); }
 
   void ParseAnd() { Logic<&Parser::ParseNot>(Token::kAnd, Op::kAndLeft, Op::kAndRight); }
 
   void ParseNot() {
+    if (lexer_.token() != Token::kNot) return ParseCompare();
     Nesting nesting(this);
     if (failed_) return;
-    if (!Accept(Token::kNot)) return ParseCompare();
+    lexer_.Next();
     ParseNot();
     Emit(Op::kNot, 0, 1, 1);
   }
@@ -206,11 +206,13 @@ class Parser {
   }
 
   void ParseUnary() {
+    const Token token = lexer_.token();
+    if (token != Token::kPlus && token != Token::kMinus) return ParsePostfix();
     Nesting nesting(this);
     if (failed_) return;
-    if (Accept(Token::kPlus)) return ParseUnary();
-    if (!Accept(Token::kMinus)) return ParsePostfix();
+    lexer_.Next();
     ParseUnary();
+    if (token == Token::kPlus) return;
     Emit(Op::kNegate, 0, 1, 1);
   }
 
@@ -218,7 +220,10 @@ class Parser {
   // `a[i, j]` is `a[i][j]`.
   void ParsePostfix() {
     ParsePrimary();
-    while (!failed_ && Accept(Token::kLeftBracket)) {
+    while (!failed_ && lexer_.token() == Token::kLeftBracket) {
+      Nesting nesting(this);
+      if (failed_) return;
+      lexer_.Next();
       do {
         ParseExpression();
         Emit(Op::kIndex, 0, 2, 1);
@@ -251,12 +256,19 @@ class Parser {
       case Token::kName: {
         std::string name(lexer_.spelling());
         lexer_.Next();
-        if (Accept(Token::kLeftParen)) return ParseCall(std::move(name));
+        if (lexer_.token() == Token::kLeftParen) {
+          Nesting nesting(this);
+          if (failed_) return;
+          lexer_.Next();
+          return ParseCall(std::move(name));
+        }
         out_->names.push_back(std::move(name));
         Emit(Op::kVariable, static_cast<uint32_t>(out_->names.size() - 1), 0, 1);
         return;
       }
       case Token::kLeftParen: {
+        Nesting nesting(this);
+        if (failed_) return;
         lexer_.Next();
         ParseExpression();
         Expect(Token::kRightParen, "\")\"");

@@ -14,10 +14,11 @@
 //               | "(" expression ")"
 //   args       := [ expression ] { "," [ expression ] }   (a left-out argument is passed empty)
 //
-// The whole text must be one expression. Nesting deeper than
-// kMaxParseNesting is refused, so a hostile text cannot exhaust the stack;
-// chains of operators and of subscripts are parsed in loops and may be of
-// any length.
+// The whole text must be one expression. Each parenthesis, call, subscript
+// and unary operator (-, +, .NOT.) nests one level inside the ones around
+// it; a text nested deeper than kMaxParseNesting levels is refused, so a
+// hostile text cannot exhaust the stack. Chains of operators and of
+// subscripts are parsed in loops and may be of any length.
 #ifndef ORBENTA_RUNTIME_PARSER_H_
 #define ORBENTA_RUNTIME_PARSER_H_
 
