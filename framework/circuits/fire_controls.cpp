@@ -10,11 +10,9 @@
 namespace kv {
 namespace {
 
-// Sets one of the active server's cells that steer firing. No index or
-// cache reads them, and the run loop sets them as it fires: they change
-// without telling the server table's watchers, as the run loop's own do.
-rt::Value SetFiringCell(int cell, const rt::Value& value) {
-  ActiveServerRow().Set(cell, value);
+// Sets one of the active server's switches that steer firing.
+rt::Value SetFiringCell(ServerSwitch cell, const rt::Value& value) {
+  SetActiveSwitch(cell, value);
   return rt::Value();
 }
 
@@ -42,34 +40,34 @@ rt::Value WorkingBranchCell(int cell) {
 
 }  // namespace
 
-rt::Value KV_SHUTDOWN() { return SetFiringCell(server_row::kShutdown, true); }
-rt::Value KV_RESTART() { return SetFiringCell(server_row::kRestart, true); }
+rt::Value KV_SHUTDOWN() { return SetFiringCell(ServerSwitch::kShutdown, true); }
+rt::Value KV_RESTART() { return SetFiringCell(ServerSwitch::kRestart, true); }
 
 rt::Value KV_SDDOWN() {
-  return SetFiringCell(server_row::kFireDirection, fire_direction::kAscending);
+  return SetFiringCell(ServerSwitch::kFireDirection, fire_direction::kAscending);
 }
 rt::Value KV_SDUP() {
-  return SetFiringCell(server_row::kFireDirection, fire_direction::kDescending);
+  return SetFiringCell(ServerSwitch::kFireDirection, fire_direction::kDescending);
 }
 rt::Value KV_SDDU() {
-  return SetFiringCell(server_row::kFireDirection, fire_direction::kAscendingThenDescending);
+  return SetFiringCell(ServerSwitch::kFireDirection, fire_direction::kAscendingThenDescending);
 }
 rt::Value KV_SDUD() {
-  return SetFiringCell(server_row::kFireDirection, fire_direction::kDescendingAlias);
+  return SetFiringCell(ServerSwitch::kFireDirection, fire_direction::kDescendingAlias);
 }
 
 rt::Value KV_SMSR(const rt::Value& address) {
-  return SetFiringCell(server_row::kStartResistance, address);
+  return SetFiringCell(ServerSwitch::kStartResistance, address);
 }
 
 rt::Value KV_WCIRCUIT(const rt::Value& name) {
   const size_t found = FindNamed(StateVar(var::kCircuits), circuit_row::kName, name,
                                  kExactTrimmedUpper, Pick::kFirst, &StateVar(var::kActiveServer));
-  if (found != 0) SetFiringCell(server_row::kWorkingCircuit, found);
+  if (found != 0) SetFiringCell(ServerSwitch::kWorkingCircuit, found);
   return rt::Value();
 }
 
-rt::Value KV_EWCIRCUIT() { return SetFiringCell(server_row::kWorkingCircuit, 0); }
+rt::Value KV_EWCIRCUIT() { return SetFiringCell(ServerSwitch::kWorkingCircuit, 0); }
 
 rt::Value KV_SMRES(const rt::Value& address) {
   return SetWorkingCell(var::kCircuits, server_row::kWorkingCircuit, circuit_row::kCompanionAddress,
@@ -94,11 +92,11 @@ rt::Value KV_WBRANCH(const rt::Value& name) {
            rt::ValuesEqual(row.At(branch_row::kCircuitId), circuit_id, rt::Equality::kExact) &&
            NameMatches(row.At(branch_row::kName), name, kExactTrimmedUpper);
   });
-  if (found != 0) SetFiringCell(server_row::kWorkingBranch, found);
+  if (found != 0) SetFiringCell(ServerSwitch::kWorkingBranch, found);
   return rt::Value();
 }
 
-rt::Value KV_EWBRANCH() { return SetFiringCell(server_row::kWorkingBranch, 0); }
+rt::Value KV_EWBRANCH() { return SetFiringCell(ServerSwitch::kWorkingBranch, 0); }
 
 rt::Value KV_SSON() {
   return SetWorkingCell(var::kBranches, server_row::kWorkingBranch, branch_row::kSwitch, "ON");

@@ -13,6 +13,7 @@
 #include "framework/core/layout.h"
 #include "framework/core/name_match.h"
 #include "framework/core/registry.h"
+#include "framework/core/rows.h"
 #include "framework/core/state.h"
 #include "framework/messaging/message_poll.h"
 #include "runtime/compare.h"
@@ -159,7 +160,7 @@ class Loop {
       const rt::Value& row = StateVar(var::kCircuits).At(number);
       if (OfServer(row, &ActiveServer()) && !VisitCircuit(row)) return false;
       if (RestartRequested()) {
-        ActiveServerRow().Set(server_row::kRestart, false);
+        SetActiveSwitch(ServerSwitch::kRestart, false);
         number = 0;  // on with row 1
       }
     }

@@ -1,14 +1,9 @@
 #include "framework/core/counters.h"
 
 #include "framework/core/layout.h"
-#include "framework/core/state.h"
+#include "framework/core/rows.h"
 
 namespace kv {
-namespace {
-
-rt::Value Counter(int cell) { return ActiveServerRow().At(cell); }
-
-}  // namespace
 
 rt::Value KV_AC() { return Counter(server_row::kAtomCounter); }
 rt::Value KV_SC() { return Counter(server_row::kShellCounter); }

@@ -9,6 +9,7 @@
 #include "framework/core/call_state.h"
 #include "framework/core/layout.h"
 #include "framework/core/registry_index.h"
+#include "framework/core/rows.h"
 #include "framework/core/same_text.h"
 #include "framework/core/state.h"
 #include "framework/core/table_watch.h"
@@ -223,9 +224,8 @@ LastCall& Last() { return last_call; }
 }  // namespace
 
 rt::Value KV_NEWR(const rt::Value& call_text, const rt::Value& address) {
-  const rt::Value row = rt::Value::ArrayOf({StateVar(var::kActiveServer), call_text, address});
-  StateVar(var::kResistances).Append(row);
-  NoteAppended(var::kResistances);
+  const rt::Value row =
+      AppendRow(var::kResistances, {StateVar(var::kActiveServer), call_text, address});
   if (TraceOn()) {
     ShowTrace(" Creating New RESISTANCE...",
               {{" FUNCTION NAME                : ", row.At(code_row::kCallText), Field::kText},

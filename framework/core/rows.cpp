@@ -15,6 +15,14 @@ double Flag3() { return StateVar(var::kFlag3).number(); }
 
 rt::Value Counter(int cell) { return ActiveServerRow().At(cell); }
 
+rt::Value NextId(int cell) {
+  rt::Value& counter = ActiveServerRow().MutableAt(cell);
+  counter = counter.number() + 1;
+  rt::Value id = counter;
+  NoteChanged(var::kServers);
+  return id;
+}
+
 rt::Value AppendRow(const VarName& table, std::vector<rt::Value> cells) {
   rt::Value row = rt::Value::ArrayOf(std::move(cells));
   StateVar(table).Append(row);
@@ -38,6 +46,10 @@ void SetCell(const VarName& table, const rt::Value& row, size_t cell, const rt::
 
 void SetServerCell(int cell, const rt::Value& value) {
   SetCell(var::kServers, ActiveServerRow(), cell, value);
+}
+
+void SetActiveSwitch(ServerSwitch cell, const rt::Value& value) {
+  SetSwitch(ActiveServerRow(), cell, value);
 }
 
 void DeleteRow(const VarName& table, size_t row) {

@@ -2,16 +2,19 @@
 // active server's counters, appending a row to a framework table, and
 // changing rows in place.
 //
-// Every change here tells the table's watchers (framework/core/table_watch.h)
-// itself, after the change: an append as NoteAppended, anything else as
-// NoteChanged. Framework code changes a table's rows through these, so that
-// no change can leave an index trusting rows that are no longer as it saw
-// them.
+// Framework code changes a framework table only through these, so that an
+// index over any cell sees every change. Each tells the table's watchers
+// (framework/core/table_watch.h) itself, after the change: an append as
+// NoteAppended, anything else as NoteChanged. The one exception is
+// SetSwitch: the cells of a server's row that ServerSwitch names, which no
+// index or cache reads, change without telling, as the run loop and every
+// method call set them.
 #ifndef ORBENTA_FRAMEWORK_CORE_ROWS_H_
 #define ORBENTA_FRAMEWORK_CORE_ROWS_H_
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/core/layout.h"
@@ -29,6 +32,10 @@ double Flag3();
 // The current value of counter cell `cell` of the active server's row: the
 // id of the parent created last (0 before any).
 rt::Value Counter(int cell);
+
+// Adds one to counter cell `cell` of the active server's row and returns the
+// new value, the id of the row about to be appended.
+rt::Value NextId(int cell);
 
 // Appends `cells` as a new row of the framework table `table` and returns
 // the row.
@@ -48,6 +55,37 @@ void SetCell(const VarName& table, const rt::Value& row, size_t cell, const rt::
 
 // Sets cell `cell` of the active server's row, KV_SERVERS[KV_AS].
 void SetServerCell(int cell, const rt::Value& value);
+
+// The cells of a server's row that no index or cache reads: what the
+// firing controls, the run loop, KV_WITHOBJ and the method calls set as
+// they run. An index that comes to read one of them takes it out of this
+// list; the compiler then names every write that must tell the watchers
+// instead (SetCell, SetServerCell).
+enum class ServerSwitch : int {
+  kShutdown = server_row::kShutdown,
+  kRestart = server_row::kRestart,
+  kFireDirection = server_row::kFireDirection,
+  kWorkingCircuit = server_row::kWorkingCircuit,
+  kWorkingBranch = server_row::kWorkingBranch,
+  kStartResistance = server_row::kStartResistance,
+  kWithObjectName = server_row::kWithObjectName,
+  kWithObjectNumber = server_row::kWithObjectNumber,
+  kRunningAsMethod = server_row::kRunningAsMethod,
+  kMethodObjectName = server_row::kMethodObjectName,
+};
+
+// Sets switch `cell` of `server`, a row of KV_SERVERS, telling no watcher.
+// A cell outside the row raises the bound error.
+inline void SetSwitch(const rt::Value& server, ServerSwitch cell, rt::Value value) {
+  server.Set(static_cast<size_t>(cell), std::move(value));
+}
+// The same for a logical, set in place over a logical (Value::SetLogical).
+inline void SetLogicalSwitch(const rt::Value& server, ServerSwitch cell, bool on) {
+  server.SetLogical(static_cast<size_t>(cell), on);
+}
+
+// Sets switch `cell` of the active server's row (see SetSwitch).
+void SetActiveSwitch(ServerSwitch cell, const rt::Value& value);
 
 // Removes row `row` of the framework table `table`; a row outside the table
 // raises the bound error.

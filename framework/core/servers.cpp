@@ -1,8 +1,10 @@
 #include "framework/core/servers.h"
 
+#include <vector>
+
 #include "framework/core/layout.h"
+#include "framework/core/rows.h"
 #include "framework/core/state.h"
-#include "framework/core/table_watch.h"
 #include "framework/core/trace.h"
 #include "runtime/compare.h"
 
@@ -11,28 +13,31 @@ namespace {
 
 LevelTwoRegistrar level_two_registrar = nullptr;
 
-rt::Value NewServerRow(const rt::Value& name, const rt::Value& type, const rt::Value& eigenvalue) {
+// The cells of a new server's row.
+std::vector<rt::Value> NewServerCells(const rt::Value& name, const rt::Value& type,
+                                      const rt::Value& eigenvalue) {
   using namespace server_row;
-  rt::Value row = rt::Value::NewArray(kCellCount);
-  row.Set(kName, name);
-  row.Set(kType, type);
-  row.Set(kEigenvalue, eigenvalue);
-  for (int cell = kAtomCounter; cell <= kConnectionCounter; ++cell) row.Set(cell, 0);
-  for (int cell : {kShutdown, kRestart, kConnectionAccepted, kRunningAsMethod}) {
-    row.Set(cell, false);
+  std::vector<rt::Value> cells(kCellCount);
+  const auto cell = [&cells](int number) -> rt::Value& { return cells[number - 1]; };
+  cell(kName) = name;
+  cell(kType) = type;
+  cell(kEigenvalue) = eigenvalue;
+  for (int number = kAtomCounter; number <= kConnectionCounter; ++number) cell(number) = 0;
+  for (int number : {kShutdown, kRestart, kConnectionAccepted, kRunningAsMethod}) {
+    cell(number) = false;
   }
-  for (int cell : {kWorkingCircuit, kWorkingBranch, kRequestType, kPollMark, kPendingConnect,
-                   kCurrentConnection, kClassCounter, kObjectCounter, kWithObjectNumber}) {
-    row.Set(cell, 0);
+  for (int number : {kWorkingCircuit, kWorkingBranch, kRequestType, kPollMark, kPendingConnect,
+                     kCurrentConnection, kClassCounter, kObjectCounter, kWithObjectNumber}) {
+    cell(number) = 0;
   }
-  for (int cell : {kInputChannel, kReceiveVeto, kSendVeto, kReceivedVeto, kStartResistance,
-                   kWithObjectName, kMethodObjectName}) {
-    row.Set(cell, "");
+  for (int number : {kInputChannel, kReceiveVeto, kSendVeto, kReceivedVeto, kStartResistance,
+                     kWithObjectName, kMethodObjectName}) {
+    cell(number) = "";
   }
-  row.Set(kFireDirection, 1);
-  row.Set(kAcceptedConnections, rt::Value::NewArray());
-  row.Set(kFirstPoll, true);
-  return row;
+  cell(kFireDirection) = 1;
+  cell(kAcceptedConnections) = rt::Value::NewArray();
+  cell(kFirstPoll) = true;
+  return cells;
 }
 
 void TraceServer(const rt::Value& row) {
@@ -58,11 +63,8 @@ void TraceServer(const rt::Value& row) {
 }  // namespace
 
 rt::Value KV_NEWSERVER(const rt::Value& name, const rt::Value& type, const rt::Value& eigenvalue) {
-  const rt::Value row = NewServerRow(name, type, eigenvalue);
-  rt::Value& servers = StateVar(var::kServers);
-  servers.Append(row);
-  NoteAppended(var::kServers);
-  StateVar(var::kActiveServer) = servers.Len();
+  const rt::Value row = AppendRow(var::kServers, NewServerCells(name, type, eigenvalue));
+  StateVar(var::kActiveServer) = StateVar(var::kServers).Len();
   if (rt::ValuesEqual(Sysmem(sysmem::kServerLevel), 2, rt::Equality::kExact) &&
       level_two_registrar != nullptr) {
     level_two_registrar(row);

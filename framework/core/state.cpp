@@ -94,12 +94,6 @@ rt::Value& FindStateVar(const VarName& name) {
 
 }  // namespace internal
 
-rt::Value NextId(int cell) {
-  rt::Value& counter = ActiveServerRow().MutableAt(cell);
-  counter = counter.number() + 1;
-  return counter;
-}
-
 bool TraceOn() {
   const rt::Value& visible = StateVar(var::kVisible);
   return visible.is_logical() && visible.logical();

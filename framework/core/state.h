@@ -37,10 +37,6 @@ inline rt::Value& Sysmem(int cell);
 // or past the table this raises the bound error.
 inline const rt::Value& ActiveServerRow();
 
-// Adds one to counter cell `cell` of the active server's row and returns the
-// new value, the id of the row about to be appended.
-rt::Value NextId(int cell);
-
 // True when KV_VISIBLE holds the logical true.
 bool TraceOn();
 

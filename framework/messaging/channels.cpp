@@ -54,8 +54,7 @@ void StoreReceivedData(const rt::Value& data) {
   const SubshellIds ids =
       LookUpSubshell(row.At(channel_row::kAtomName), row.At(channel_row::kShellName),
                      row.At(channel_row::kSubshellName), kChannelSubshell);
-  rt::Value id;
-  EditRows(var::kServers, [&id] { id = NextId(server_row::kElectronCounter); });
+  const rt::Value id = NextId(server_row::kElectronCounter);
   AppendRow(var::kVars, {owner, ids.atom, ids.shell, ids.subshell, id, electron_row::kTypeDataBlock,
                          "DATA_BLOCK", data});
 }

@@ -57,16 +57,17 @@ rt::Value KV_NOBJECT(const rt::Value& name, const rt::Value& class_name) {
 }
 
 rt::Value KV_WITHOBJ(const rt::Value& name) {
-  ActiveServerRow().MutableAt(server_row::kWithObjectName) = name;
+  SetActiveSwitch(ServerSwitch::kWithObjectName, name);
   const size_t found = FindByPrefix(var::kObjects, object_row::kName, name);
-  ActiveServerRow().MutableAt(server_row::kWithObjectNumber) =
-      found == 0 ? rt::Value(0) : StateVar(var::kObjects).At(found).At(object_row::kObjectNumber);
+  SetActiveSwitch(
+      ServerSwitch::kWithObjectNumber,
+      found == 0 ? rt::Value(0) : StateVar(var::kObjects).At(found).At(object_row::kObjectNumber));
   return rt::Value();
 }
 
 rt::Value KV_EWITHOBJECT() {
-  ActiveServerRow().MutableAt(server_row::kWithObjectName) = "";
-  ActiveServerRow().MutableAt(server_row::kWithObjectNumber) = 0;
+  SetActiveSwitch(ServerSwitch::kWithObjectName, "");
+  SetActiveSwitch(ServerSwitch::kWithObjectNumber, 0);
   return rt::Value();
 }
 

@@ -10,6 +10,7 @@
 #include "framework/core/name_match.h"
 #include "framework/core/quit.h"
 #include "framework/core/registry.h"
+#include "framework/core/rows.h"
 #include "framework/core/same_text.h"
 #include "framework/core/state.h"
 #include "framework/core/table_watch.h"
@@ -188,7 +189,7 @@ rt::Value MissingMethod(std::string_view part) {
   const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
   if (!(method_object.is_text() && object_name.is_text() &&
         SameText(method_object.text(), object_name.text()))) {
-    server_row.Set(server_row::kMethodObjectName, object_name);
+    SetSwitch(server_row, ServerSwitch::kMethodObjectName, object_name);
   }
 }
 
@@ -204,13 +205,13 @@ rt::Value MissingMethod(std::string_view part) {
 template <typename CallByAddress>
 rt::Value RunMethod(const rt::Value& object_name, CallByAddress&& call) {
   const rt::Value& before = ActiveRow();
-  before.SetLogical(server_row::kRunningAsMethod, true);
+  SetLogicalSwitch(before, ServerSwitch::kRunningAsMethod, true);
   SetMethodObject(before, object_name);
   rt::Value result = call();
   // The method may have made another server active.
   const rt::Value& after = ActiveRow();
   SetMethodObject(after, object_name);
-  after.SetLogical(server_row::kRunningAsMethod, false);
+  SetLogicalSwitch(after, ServerSwitch::kRunningAsMethod, false);
   return result;
 }
 
