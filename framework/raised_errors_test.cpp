@@ -68,8 +68,7 @@ TEST_F(RaisedErrorsTest, EachSiteRaisesItsErrorWithItsRecord) {
       {"a counter without an active server", [] { StateVar(var::kActiveServer) = 0; }, "KV_AC()",
        "BASE/1132 Bound error: array access ({}, 0) | "
        "BASE/1100 Argument error: array access (NIL) | "},
-      {"a counter of a server past the table", [] { StateVar(var::kActiveServer) = 2; },
-       "KV_AC()",
+      {"a counter of a server past the table", [] { StateVar(var::kActiveServer) = 2; }, "KV_AC()",
        "BASE/1132 Bound error: array access ({}, 2) | "
        "BASE/1100 Argument error: array access (NIL) | "},
       {"a framework variable before KV_ON", [] { rt::ClearVariables(); }, "KV_AC()",

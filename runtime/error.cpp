@@ -101,6 +101,19 @@ Value RaiseMissingElement(const Value& array, size_t index) {
   return RaiseBoundError(array, index, Access::kReading);
 }
 
+Value RaiseMissingElementAsRead(const Value& array, size_t index) {
+  const bool is_array = array.is_array();
+  Value answer = RaiseMissingElement(array, index);
+  return is_array ? answer : Value();
+}
+
+Value ElementOrAnswer(const Value& array, size_t index) {
+  const Value::ArrayData* elements = array.ElementsIfArray();
+  // Index 0 wraps past any array's end.
+  if (elements != nullptr && index - 1 < elements->size()) return (*elements)[index - 1];
+  return RaiseMissingElementAsRead(array, index);
+}
+
 const Value* ElementOrRaise(const Value& array, size_t index) {
   if (index != 0 && index <= array.Len()) return &array.At(index);
   RaiseMissingElement(array, index);

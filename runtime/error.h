@@ -129,6 +129,15 @@ Value RaiseArgumentError(std::string_view operation, std::vector<Value> args);
 // bound error of reading. Returns the hook's answer.
 Value RaiseMissingElement(const Value& array, size_t index);
 
+// RaiseMissingElement, answering as reading the element answers
+// (Value::At): the hook's answer to the bound error, empty after the
+// argument error.
+Value RaiseMissingElementAsRead(const Value& array, size_t index);
+
+// The element `index` of `array`, copied, or when it has none the answer
+// of RaiseMissingElementAsRead: one error at most, as reading it raises.
+Value ElementOrAnswer(const Value& array, size_t index);
+
 // The element `index` of `array`, or nullptr after RaiseMissingElement when
 // it has none (past its end, or 0). For an index other than 0 the length is
 // read first, so no array raises the argument error of `Len` before that of

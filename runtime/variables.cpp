@@ -60,17 +60,25 @@ Value* FindVariable(std::string_view name) {
   return found == table.by_name.end() ? nullptr : found->second.back().get();
 }
 
+Value RaiseUndefinedVariable(std::string_view name) {
+  return RaiseError(BaseError(kGenNoVariable, kSubUndefinedVariable, "Variable does not exist",
+                              name, {Value(name)}));
+}
+
+Value RaiseVariableNameError(const Value& name) {
+  return RaiseError(
+      BaseError(kGenArgument, kSubArgumentText, "Argument error", "variable name", {name}));
+}
+
 Value& Variable(std::string_view name) {
   if (Value* visible = FindVariable(name)) return *visible;
-  Scratch() = RaiseError(BaseError(kGenNoVariable, kSubUndefinedVariable, "Variable does not exist",
-                                   name, {Value(name)}));
+  Scratch() = RaiseUndefinedVariable(name);
   return Scratch();
 }
 
 Value& VariableByName(const Value& name) {
   if (!name.is_text()) {
-    Scratch() = RaiseError(
-        BaseError(kGenArgument, kSubArgumentText, "Argument error", "variable name", {name}));
+    Scratch() = RaiseVariableNameError(name);
     return Scratch();
   }
   return Variable(name.text());

@@ -42,6 +42,12 @@ Value& Variable(std::string_view name);
 // that is not a text raises the argument error (BASE/1099) first.
 Value& VariableByName(const Value& name);
 
+// The errors those raise, by name, each returning the hook's answer: the
+// undefined-variable error of `name` (BASE/1003), and the argument error of
+// a variable name that is not a text (BASE/1099, "variable name").
+Value RaiseUndefinedVariable(std::string_view name);
+Value RaiseVariableNameError(const Value& name);
+
 // The visible variable named by `name`; nullptr after raising the error
 // that VariableByName raises (BASE/1099 for a name that is not a text,
 // BASE/1003 for a variable that does not exist), for a caller that must not

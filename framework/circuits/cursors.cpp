@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/core/state.h"
+#include "runtime/error.h"
 
 namespace kv {
 namespace {
@@ -42,7 +43,7 @@ rt::Value CursorPrevious(CursorList list) {
 
 rt::Value CursorName(CursorList list) {
   const rt::Value names = Sysmem(list.names);
-  return names.At(ToIndex(Sysmem(list.cursor)));
+  return rt::ElementOrAnswer(names, ToIndex(Sysmem(list.cursor)));
 }
 
 bool HasCurrent(CursorList list) {

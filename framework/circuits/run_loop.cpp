@@ -288,10 +288,9 @@ class Loop {
     for (size_t number = StateVar(var::kRes).Len(); number >= 1; --number) {
       const rt::Value& rows = StateVar(var::kRes);
       const rt::Value* const owner[] = {&ActiveServer(), &circuit.id, &branch.id};
-      // A row past the end (code run meanwhile replaced the table) is read
-      // as the walk reads it, and raises the bound error.
       OwnerIndex::Candidate previous{number, false};
-      if (number <= rows.Len()) {
+      const bool in_table = number <= rows.Len();
+      if (in_table) {
         previous = ResistancesOfBranches().Previous(rows, WithServer(ids_key, *owner[0]), number);
         if (previous.row != number) {
           if (RestartRequested() || previous.row == 0) return true;
@@ -299,7 +298,11 @@ class Loop {
           continue;
         }
       }
-      const rt::Value& row = rows.At(number);
+      // A row past the end (code run meanwhile replaced the table) raises
+      // the bound error, and the walk reads the hook's answer in its place.
+      rt::Value answer;
+      if (!in_table) answer = rt::RaiseMissingElementAsRead(rows, number);
+      const rt::Value& row = in_table ? rows.At(number) : answer;
       if (previous.owned || RowOwnedBy(row, owner)) {
         FireDescending(circuit, branch, row, number);
         const LoopSignal signal = ShutDownThenRestart();

@@ -23,7 +23,7 @@ struct CallState {
   rt::Value* resistances = nullptr;
 
   // ActiveServerRow().
-  const rt::Value& ActiveServerRow() const { return servers->At(ToIndex(*active_server)); }
+  const rt::Value& ActiveServerRow() const { return ServerRowOf(*servers, *active_server); }
 };
 
 namespace internal {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/core/layout.h"
+#include "runtime/error.h"
 #include "runtime/variables.h"
 
 namespace kv {
@@ -87,12 +88,23 @@ rt::Value& FindStateVar(const VarName& name) {
     return *slot->value;
   }
   rt::Value* found = rt::FindVariable(name.text());
-  if (found == nullptr) return rt::Variable(name.text());  // raises the undefined-variable error
+  if (found == nullptr) {
+    // Reading goes on with the hook's answer; writing goes nowhere.
+    static rt::Value missing;
+    missing = rt::RaiseUndefinedVariable(name.text());
+    return missing;
+  }
   if (slot != nullptr) *slot = {&name, found, rt::VariablesVersion()};
   return *found;
 }
 
 }  // namespace internal
+
+const rt::Value& ActiveServerRowOrRaise(const rt::Value& servers, size_t index) {
+  static rt::Value answer;
+  answer = rt::RaiseMissingElementAsRead(servers, index);
+  return answer;
+}
 
 bool TraceOn() {
   const rt::Value& visible = StateVar(var::kVisible);

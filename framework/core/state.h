@@ -34,8 +34,19 @@ inline rt::Value& StateVar(const VarName& name);
 inline rt::Value& Sysmem(int cell);
 
 // The active server's row, KV_SERVERS[KV_AS]. With KV_AS 0 (no server yet)
-// or past the table this raises the bound error.
+// or past the table this raises the bound error (ActiveServerRowOrRaise).
 inline const rt::Value& ActiveServerRow();
+
+// Row `active` of `servers` (KV_SERVERS and KV_AS, however the caller found
+// them); ActiveServerRowOrRaise when there is none.
+inline const rt::Value& ServerRowOf(const rt::Value& servers, const rt::Value& active);
+
+// When `servers` has no row `index`: raises the bound error of reading it
+// (the argument error "array access" when it is no array) and gives a
+// scratch Value holding the hook's answer to the bound error, empty after
+// the argument error, so that reading goes on with it and writing goes
+// nowhere.
+[[gnu::cold]] const rt::Value& ActiveServerRowOrRaise(const rt::Value& servers, size_t index);
 
 // True when KV_VISIBLE holds the logical true.
 bool TraceOn();
@@ -81,8 +92,18 @@ inline rt::Value& StateVar(const VarName& name) {
 
 inline rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).MutableAt(cell); }
 
+inline const rt::Value& ServerRowOf(const rt::Value& servers, const rt::Value& active) {
+  const size_t index = ToIndex(active);
+  const rt::Value::ArrayData* rows = servers.ElementsIfArray();
+  // Row 0 wraps past any table's end.
+  if (rows != nullptr && index - 1 < rows->size()) return (*rows)[index - 1];
+  return ActiveServerRowOrRaise(servers, index);
+}
+
 inline const rt::Value& ActiveServerRow() {
-  return StateVar(var::kServers).At(ToIndex(StateVar(var::kActiveServer)));
+  // KV_SERVERS is found first, then KV_AS: the order their errors take.
+  const rt::Value& servers = StateVar(var::kServers);
+  return ServerRowOf(servers, StateVar(var::kActiveServer));
 }
 
 }  // namespace kv

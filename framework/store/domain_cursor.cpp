@@ -37,7 +37,10 @@ Current Locate() {
   const rt::Value& entry = domain.At(position);
   if (!entry.is_number()) {
     current.where = Current::kFailed;
-    current.answer = entry.number();  // raises the argument error
+    // What reading the entry as a number gives: the hook's answer when it
+    // is a number, else 0.
+    const rt::Value answer = rt::RaiseArgumentError("number expected", {entry});
+    current.answer = answer.is_number() ? answer : rt::Value(0);
     return current;
   }
   if (entry.number() == 0) return current;
@@ -49,7 +52,9 @@ Current Locate() {
 
 // The bound error of reading a row index that KV_VARS does not have, and
 // the hook's answer.
-rt::Value RaiseNoRow(size_t row) { return StateVar(var::kVars).At(row); }
+rt::Value RaiseNoRow(size_t row) {
+  return rt::RaiseBoundError(StateVar(var::kVars), row, rt::Access::kReading);
+}
 
 }  // namespace
 
@@ -60,7 +65,7 @@ rt::Value KV_AEC() { return Domain().Len(); }
 rt::Value KV_EID() {
   const size_t position = Cursor();
   if (position == 0) return 0;
-  return Domain().At(position);
+  return rt::ElementOrAnswer(Domain(), position);
 }
 
 rt::Value KV_ENAME() {

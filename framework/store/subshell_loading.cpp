@@ -41,7 +41,7 @@ rt::Value KV_LOADSUBSHELL() {
       if (name.is_text()) {
         rt::CreatePublic(name.text()) = row.At(electron_row::kValue);
       } else {
-        rt::VariableByName(name);  // raises: a variable name must be a text
+        rt::RaiseVariableNameError(name);
       }
     }
     domain.Append(index);

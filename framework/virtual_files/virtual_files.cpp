@@ -236,7 +236,7 @@ void LoadFields(const rt::Value& values, const rt::Value& descriptors, size_t fi
     if (!HasPosition(values, i, rt::kSubArrayRead)) return;
     const rt::Value& name = descriptors.At(i).At(field_descriptor::kName);
     if (!name.is_text()) {
-      rt::VariableByName(name);  // raises: a variable name must be a text
+      rt::RaiseVariableNameError(name);
       continue;
     }
     const FieldVariables::Slot& slot = variables.Of(i, name.text());
