@@ -1,6 +1,7 @@
-// The error records of the framework's bound and argument errors where an
-// operation meets a position, a row or a variable it lacks: each whole, in
-// the order raised, with the hook answering empty.
+// The error records of the framework's bound, argument and undefined-variable
+// errors where an operation meets a position, a row or a variable it lacks
+// (store/domain_cursor.h, circuits/cursors.h, core/state.h, core/counters.h):
+// each whole, in the order raised, with the hook answering empty.
 #include <gtest/gtest.h>
 
 #include <string>
