@@ -36,12 +36,18 @@ void WriteText(std::string_view text);
 // before reaches the screen first.
 // - A terminal (POSIX) is read without line mode and without echo; one key
 //   press ends the wait and only its bytes are consumed: one byte, the
-//   whole escape sequence of an arrow or function key, or one UTF-8
-//   character. Keys typed ahead end the following waits. The settings are
-//   restored afterwards, also when the program ends inside the wait by exit
-//   or by any signal whose default action ends it (hang-up, interrupt,
-//   terminate, alarm, a closed pipe, the user signals and the others of
-//   that kind) while left to that action.
+//   whole escape sequence of an arrow or function key, an Alt combination
+//   (ESC and one character), or one UTF-8 character. Keys typed ahead end
+//   the following waits; an ESC followed by another ESC, or by a byte that
+//   cannot continue it, is the Escape key alone. The settings are restored
+//   afterwards, also when the program ends inside the wait by exit or by
+//   any signal whose default action ends it (hang-up, interrupt, terminate,
+//   alarm, a closed pipe, the user signals and the others of that kind)
+//   while left to that action, and for as long as Ctrl+Z (SIGTSTP left to
+//   its default action) stops the program; once continued, the wait takes
+//   its mode again.
+// - On POSIX every wait waits for its key also when standard input was left
+//   non-blocking (O_NONBLOCK), and leaves that mode as it was.
 // - A Windows console: the next key pressed, shift and lock keys alone not
 //   counted; nothing is echoed and the console's modes are not changed.
 // - A pipe or a file: one byte, or the end of the input, ends the wait.

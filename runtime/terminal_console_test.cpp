@@ -169,6 +169,12 @@ TEST(TerminalConsole, EachWaitConsumesOneKeyAndKeysTypedAheadEndTheFollowingWait
       {"a function key of the Linux console, then a letter", "\x1b[[Az", 2, ""},
       {"a UTF-8 letter, then a letter", "\xc3\xa9q", 2, ""},
       {"a three-byte character, then a letter", "\xe2\x82\xacq", 1, "q"},
+      {"Alt with a UTF-8 letter, then a letter", "\x1b\xc3\xa9y", 2, ""},
+      {"Escape twice", "\x1b\x1b", 2, ""},
+      {"Escape, then an arrow key", "\x1b\x1b[A", 2, ""},
+      {"Alt+O, then an arrow key", "\x1bO\x1b[A", 2, ""},
+      {"a sequence cut short by an arrow key", "\x1b[1\x1b[1;5C", 2, ""},
+      {"a UTF-8 lead byte, then a letter", "\xc3q", 2, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +203,104 @@ TEST(TerminalConsole, EachWaitConsumesOneKeyAndKeysTypedAheadEndTheFollowingWait
     close(master);
     close(terminal);
   }
+}
+
+TEST(TerminalConsole, ATerminalLeftNonBlockingIsWaitedOnAndLeftNonBlocking) {
+  int master = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(master);
+    if (login_tty(terminal) != 0) _exit(2);
+    ConsoleWaitKey();
+    _exit((fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0 ? 0 : 1);
+  }
+  EXPECT_FALSE(SettingsOnceRaw(terminal).c_lflag & ICANON);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the wait ended with no key";
+  ASSERT_EQ(write(master, "k", 1), 1);
+  EXPECT_EQ(Outcome(child), 0) << "(1: the wait cleared O_NONBLOCK)";
+  EXPECT_NE(fcntl(terminal, F_GETFL) & O_NONBLOCK, 0);
+  close(master);
+  close(terminal);
+}
+
+// The one-letter state of `pid` in /proc ('T' while stopped), or '?'.
+char ProcessState(pid_t pid) {
+  FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (stat == nullptr) return '?';
+  char state = '?';
+  if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) != 1) state = '?';
+  std::fclose(stat);
+  return state;
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+  const auto deadline = Clock::now() + kPatience;
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Ctrl+Z stops only a process group that a shell controls: a session
+// leader on the terminal plays the shell, with the waiting program in a
+// foreground group of its own, as job control runs it.
+TEST(TerminalConsole, CtrlZGivesTheShellItsTerminalBackUntilTheWaitContinues) {
+  int master = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(terminal, &before), 0);
+  int program_id[2];
+  ASSERT_EQ(pipe(program_id), 0);
+  const pid_t shell = fork();
+  if (shell == 0) {
+    close(master);
+    close(program_id[0]);
+    if (login_tty(terminal) != 0) _exit(2);
+    const pid_t program = fork();
+    if (program == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      signal(SIGTTOU, SIG_DFL);
+      ConsoleWaitKey();
+      _exit(0);
+    }
+    setpgid(program, program);
+    if (write(program_id[1], &program, sizeof program) != sizeof program) _exit(2);
+    int status = 0;
+    while (waitpid(program, &status, WUNTRACED | WCONTINUED) == program && !WIFEXITED(status) &&
+           !WIFSIGNALED(status)) {
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+  }
+  close(program_id[1]);
+  pid_t program = -1;
+  ASSERT_EQ(read(program_id[0], &program, sizeof program), static_cast<ssize_t>(sizeof program));
+  close(program_id[0]);
+
+  EXPECT_FALSE(SettingsOnceRaw(terminal).c_lflag & ICANON) << "before the stop";
+  ASSERT_EQ(write(master, "\x1a", 1), 1);  // Ctrl+Z
+  EXPECT_TRUE(Eventually([&] { return ProcessState(program) == 'T'; })) << "not stopped";
+  termios stopped{};
+  ASSERT_EQ(tcgetattr(terminal, &stopped), 0);
+  EXPECT_TRUE(SameSettings(before, stopped)) << "the shell's terminal is left raw while stopped";
+
+  kill(program, SIGCONT);
+  EXPECT_FALSE(SettingsOnceRaw(terminal).c_lflag & ICANON) << "the wait's mode is not taken again";
+  EXPECT_NE(ProcessState(program), 'T');
+  ASSERT_EQ(write(master, "k", 1), 1);
+  EXPECT_EQ(Outcome(shell), 0) << "the key did not end the continued wait";
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_TRUE(SameSettings(before, after));
+  close(master);
+  close(terminal);
 }
 
 TEST(TerminalConsole, APipeOrAFileEndsTheWaitAtOneByteOrAtItsEnd) {
