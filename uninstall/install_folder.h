@@ -16,18 +16,19 @@ struct ReaderInstall {
   // The value isplugin, from the same root.
   std::string plugin_flag;
   // The key ("HKEY_LOCAL_MACHINE\..." or "HKEY_CURRENT_USER\...") whose
-  // InstallPath is a text too long for a path buffer (kMaxPath characters
-  // with its terminator), else the empty text. Such a value names the
-  // install folder all the same: the uninstaller must stop rather than take
-  // it for a missing one, and the other fields are not read then.
+  // InstallPath, the one that would be read, is a text too long for a path
+  // buffer (kMaxPath characters with its terminator), else the empty text.
+  // Such a value names the install folder all the same: the uninstaller
+  // must stop rather than take it for a missing one. The other fields are
+  // not read then, and no key has been created.
   std::string too_long_in;
 };
 
 // Reads InstallPath from the reader's key under HKEY_LOCAL_MACHINE, or under
 // HKEY_CURRENT_USER when that one is shorter than 3 characters, then
 // isplugin from the same root. Reading creates the key, empty, where it is
-// missing (the registry clean-up deletes it again). It stops at the first
-// InstallPath that is too long (too_long_in).
+// missing (the registry clean-up deletes it again), except when an
+// InstallPath that would be read is too long (too_long_in).
 ReaderInstall ReadReaderInstall();
 
 }  // namespace uninstall

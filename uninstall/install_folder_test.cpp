@@ -22,47 +22,60 @@ TEST_F(ReadReaderInstallTest, AnInstallPathTooLongToHoldStopsTheReadingInsteadOf
   const std::string one_more = fits + "y";
   const std::string lm_key = "HKEY_LOCAL_MACHINE\\"s + kReaderKey;
   const std::string cu_key = "HKEY_CURRENT_USER\\"s + kReaderKey;
+  const std::string too_long_text(300, 'u');
   const struct {
     const char* what;
     std::vector<SeedValue> machine;  // none: the reader's key is missing there
     std::vector<SeedValue> user;
-    std::string folder;
-    int all_users;
     std::string too_long_in;
+    std::string folder;  // and AllUsersInstall, when nothing is too long
+    int all_users;
   } cases[] = {
-      {"259 characters fit", {Text("InstallPath", fits)}, {}, fits, 1, ""},
-      {"260 characters", {Text("InstallPath", one_more)}, {}, "", 1, lm_key},
+      {"259 characters fit", {Text("InstallPath", fits)}, {}, "", fits, 1},
+      {"260 characters", {Text("InstallPath", one_more)}, {}, lm_key, "", 0},
       {"260 bytes without a terminator",
        {{"InstallPath", platform::kRegSz, one_more}},
        {},
+       lm_key,
        "",
-       1,
-       lm_key},
+       0},
       {"an expandable text of 300 characters",
-       {{"InstallPath", platform::kRegExpandSz, std::string(300, 'e') + "\0"s}},
+       {{"InstallPath", platform::kRegExpandSz, too_long_text + "\0"s}},
        {},
+       lm_key,
        "",
-       1,
-       lm_key},
+       0},
       {"too long for the machine, a good one for the user: no fall-back",
        {Text("InstallPath", one_more)},
        {Text("InstallPath", "/home/u/Pellow/")},
+       lm_key,
        "",
-       1,
-       lm_key},
+       0},
       {"none for the machine, too long for the user",
        {},
-       {Text("InstallPath", std::string(5000, 'u'))},
+       {Text("InstallPath", too_long_text)},
+       cu_key,
        "",
-       0,
-       cu_key},
+       0},
+      {"two characters for the machine, too long for the user",
+       {Text("InstallPath", "/a")},
+       {Text("InstallPath", too_long_text)},
+       cu_key,
+       "",
+       0},
+      {"a good one for the machine: the user's is not read",
+       {Text("InstallPath", "/opt/P/")},
+       {Text("InstallPath", too_long_text)},
+       "",
+       "/opt/P/",
+       1},
       {"a long value that is no text reads as missing",
        {{"InstallPath", platform::kRegBinary, std::string(300, 'b')}},
        {Text("InstallPath", "/home/u/Pellow/")},
+       "",
        "/home/u/Pellow/",
-       0,
-       ""},
-      {"absent in both roots", {}, {}, "", 0, ""},
+       0},
+      {"absent in both roots", {}, {}, "", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,9 +85,14 @@ TEST_F(ReadReaderInstallTest, AnInstallPathTooLongToHoldStopsTheReadingInsteadOf
     if (!c.user.empty()) SeedKey(kHkeyCurrentUser, kReaderKey, c.user);
 
     const ReaderInstall reader = ReadReaderInstall();
-    EXPECT_EQ(reader.install_folder, c.folder);
-    EXPECT_EQ(reader.AllUsersInstall, c.all_users);
     EXPECT_EQ(reader.too_long_in, c.too_long_in);
+    if (c.too_long_in.empty()) {
+      EXPECT_EQ(reader.install_folder, c.folder);
+      EXPECT_EQ(reader.AllUsersInstall, c.all_users);
+    } else {
+      EXPECT_EQ(KeyExists(kHkeyLocalMachine, kReaderKey), !c.machine.empty())
+          << "a refusal creates no key";
+    }
   }
 }
 
