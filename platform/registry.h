@@ -89,6 +89,45 @@ class Registry {
   // and the line where it does not parse), when its lock file is no regular
   // file (the message names the lock), nor when memory runs out.
   virtual Status CheckReadable() = 0;
+
+  // Gathers the changes made from here to the matching CommitChanges into
+  // one, for callers that change many keys in one step. The POSIX store
+  // takes its lock and reads its file once here, makes each change in memory
+  // (the calls in between see them, and other writers wait), and writes the
+  // file once at CommitChanges: a crash or a failed write in between leaves
+  // the store as it was before BeginChanges. When the store cannot be locked
+  // here, each change is made (or fails) on its own, as outside a batch.
+  // Pairs nest; only the outermost one writes. advapi32 makes every call a
+  // change of its own: there these do nothing, and nothing can be dropped.
+  virtual void BeginChanges() {}
+  // Writes the gathered changes, all or none; a failure leaves the store as
+  // it was before BeginChanges.
+  virtual Status CommitChanges() { return Status::Ok(); }
+  // Drops the gathered changes (an inner pair's drop drops the outer one's
+  // too): the store stays as it was before BeginChanges.
+  virtual void DiscardChanges() {}
+};
+
+// One batch of changes (Registry::BeginChanges) for the life of this
+// object: Commit writes them; an object that ends without Commit (an
+// exception passing through) drops them.
+class RegistryChanges {
+ public:
+  explicit RegistryChanges(Registry& registry) : registry_(registry) { registry_.BeginChanges(); }
+  ~RegistryChanges() {
+    if (open_) registry_.DiscardChanges();
+  }
+  RegistryChanges(const RegistryChanges&) = delete;
+  RegistryChanges& operator=(const RegistryChanges&) = delete;
+
+  Status Commit() {
+    open_ = false;
+    return registry_.CommitChanges();
+  }
+
+ private:
+  Registry& registry_;
+  bool open_ = true;
 };
 
 // The registry of this system: advapi32 on Windows; on POSIX the store file

@@ -51,6 +51,9 @@ void DeleteValueOf(platform::RegKey root, const char* path, const char* name) {
 }  // namespace
 
 void RestorePdfAssociation() {
+  // The step reaches the store in one write: a crash leaves the association
+  // as it was or as restored, never in between.
+  platform::RegistryChanges changes(ActiveRegistry());
   char document_class[kMaxPath];
   char class_id[kMaxPath];
   char program_id[kMaxPath];
@@ -70,11 +73,18 @@ void RestorePdfAssociation() {
   } else {
     RegWriteValue(platform::kHkeyCurrentUser, kPdfExplorerKey, "Progid", program_id);
   }
+  // Best effort, as each registry call here: a failed write leaves the store
+  // as it was.
+  platform::IgnoreFailure(changes.Commit());
 }
 
 void RemoveRegistryKeys() {
+  // One write for all the trees, however many keys they hold; a crash
+  // leaves every key or none.
+  platform::RegistryChanges changes(ActiveRegistry());
   for (const char* path : kReaderKeyList) DeleteKeyTreeLM(path);
   for (const char* path : kReaderKeyList) DeleteKeyTreeCU(path);
+  platform::IgnoreFailure(changes.Commit());
   platform::NotifyAssociationsChanged();
 }
 

@@ -58,12 +58,14 @@ void DeleteKeyTreeCU(const char* path);
 // HKLM "Software\Classes\.pdf", the "CLSID" value of the PDF MIME type
 // (written even when empty) and the per-user Explorer "Progid" of ".pdf",
 // from strdocument, strCLSID and strProgid of the reader's key (HKLM first,
-// HKCU when empty there).
+// HKCU when empty there). All of it is one batch of changes
+// (platform::RegistryChanges): the store sees the whole restore or none.
 void RestorePdfAssociation();
 
 // Deletes the reader's fifteen key trees (kReaderKeyList) under
 // HKEY_LOCAL_MACHINE, then under HKEY_CURRENT_USER, and tells the shell that
-// file associations changed. Parent keys stay.
+// file associations changed. Parent keys stay. The removal is one batch of
+// changes, written once, before the shell is told.
 void RemoveRegistryKeys();
 
 inline constexpr std::size_t kReaderKeyCount = 15;

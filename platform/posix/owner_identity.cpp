@@ -106,8 +106,7 @@ std::vector<gid_t> GroupsOf(const User& user, gid_t* primary) {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (getpwuid_r(user.uid, &entry, buffer.data(), buffer.size(), &found) != 0 ||
-      found == nullptr) {
+  if (getpwuid_r(user.uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
     return {user.gid};
   }
   *primary = entry.pw_gid;

@@ -67,7 +67,8 @@ class RegFileRootTest : public ::testing::Test {
     fs::create_directory(vault_);
     ASSERT_EQ(chmod(vault_.c_str(), 0700), 0);
     fs::create_directory(root_config_);
-    std::ofstream(root_config_ / "registry.reg") << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\n";
+    std::ofstream(root_config_ / "registry.reg")
+        << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\n";
     // The user's: home and its config folder, with the store.
     for (const fs::path& folder : {home_, config_}) {
       fs::create_directory(folder);

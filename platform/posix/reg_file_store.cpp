@@ -103,6 +103,11 @@ Status NotAFile(const std::string& path, mode_t mode) {
                                                "set REGISTRY_FILE to a registry file");
 }
 
+Status NoMemoryToChange(const std::string& path) {
+  return Status::Error(kOsNotEnoughMemory, "not enough memory to change the registry store " +
+                                               path + ": close other programs and retry");
+}
+
 Status WriteWhole(int fd, const std::string& text, const std::string& path) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -127,6 +132,8 @@ RegFileStore::RegFileStore(std::string path, bool create_folder)
     : path_(std::move(path)), create_folder_(create_folder) {}
 
 Status RegFileStore::Refresh() {
+  // The lock keeps every other writer out, and the tree holds the batch.
+  if (InBatch()) return Status::Ok();
   if (path_.empty()) {
     return Status::Error(kOsPathNotFound,
                          "no home folder to keep the registry in: set REGISTRY_FILE or HOME");
@@ -207,9 +214,7 @@ Status RegFileStore::Reload() {
   return load_error_;
 }
 
-Status RegFileStore::Modify(const Change& change) {
-  const OwnerIdentity as_owner(path_);
-  if (!as_owner.status().ok()) return as_owner.status();
+Status RegFileStore::LockStore(bool may_give_away, std::string* real, int* lock) {
   // A store that cannot be read is refused before anything is made beside
   // it: no folder, no lock file next to a device.
   Status status = Refresh();
@@ -225,40 +230,122 @@ Status RegFileStore::Modify(const Change& change) {
   }
   // A store reached through a link is locked and replaced where it lives, so
   // that the link stays and writers using either name exclude each other.
-  std::string real;
-  status = FollowLinks(path_, &real);
+  status = FollowLinks(path_, real);
   if (!status.ok()) return status;
-  int lock = -1;
-  status = OpenStoreLock(real, as_owner.acts_as_root(), &lock);
+  status = OpenStoreLock(*real, may_give_away, lock);
   if (!status.ok()) return status;
-  while (flock(lock, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      status = ErrnoStatus("locking the registry store " + real + ".lock", errno);
-      close(lock);
-      return status;
-    }
+  while (status.ok() && flock(*lock, LOCK_EX) != 0) {
+    if (errno != EINTR)
+      status = ErrnoStatus("locking the registry store " + *real + ".lock", errno);
   }
-  ReachStep("locked");
-  RemoveAbandonedFiles(real);
-  try {
+  if (status.ok()) {
+    ReachStep("locked");
+    RemoveAbandonedFiles(*real);
     status = Refresh();
-    if (status.ok() && change(tree_, &status)) {
-      std::string text = FormatRegFile(tree_);
-      status = text.size() > kMaxRegStoreSize
-                   ? Status::Error(kOsNotEnoughMemory, "the registry store " + path_ +
-                                                           " would grow past " + SizeLimitText() +
-                                                           ": the change is not made")
-                   : WriteFile(real, text, as_owner.acts_as_root());
-      // The tree now holds a change that the file may lack: read it again.
-      if (!status.ok()) loaded_ = false;
+  }
+  if (!status.ok()) {
+    close(*lock);  // releases the lock
+    *lock = -1;
+  }
+  return status;
+}
+
+Status RegFileStore::StoreTree(const std::string& real, bool may_give_away) {
+  Status status;
+  try {
+    std::string text = FormatRegFile(tree_);
+    status = text.size() > kMaxRegStoreSize
+                 ? Status::Error(kOsNotEnoughMemory, "the registry store " + path_ +
+                                                         " would grow past " + SizeLimitText() +
+                                                         ": the change is not made")
+                 : WriteFile(real, text, may_give_away);
+  } catch (const std::bad_alloc&) {
+    status = NoMemoryToChange(path_);
+  }
+  // The tree now holds a change that the file may lack: read it again.
+  if (!status.ok()) loaded_ = false;
+  return status;
+}
+
+Status RegFileStore::Modify(const Change& change) {
+  if (InBatch()) {
+    if (!batch_error_.ok()) return batch_error_;
+    Status status;
+    try {
+      if (change(tree_, &status)) batch_changed_ = true;
+    } catch (const std::bad_alloc&) {
+      // The tree may hold half of the change: the batch is not written.
+      batch_error_ = NoMemoryToChange(path_);
+      return batch_error_;
     }
+    return status;
+  }
+  const OwnerIdentity as_owner(path_);
+  if (!as_owner.status().ok()) return as_owner.status();
+  std::string real;
+  int lock = -1;
+  Status status = LockStore(as_owner.acts_as_root(), &real, &lock);
+  if (!status.ok()) return status;
+  try {
+    if (change(tree_, &status)) status = StoreTree(real, as_owner.acts_as_root());
   } catch (const std::bad_alloc&) {
     loaded_ = false;
-    status = Status::Error(kOsNotEnoughMemory, "not enough memory to change the registry store " +
-                                                   path_ + ": close other programs and retry");
+    status = NoMemoryToChange(path_);
   }
   close(lock);  // releases the lock
   return status;
+}
+
+void RegFileStore::BeginChanges() {
+  if (batch_depth_++ > 0) return;
+  const OwnerIdentity as_owner(path_);
+  if (!as_owner.status().ok()) return;
+  // Without the lock each change goes on its own, and fails as it would.
+  int lock = -1;
+  if (LockStore(as_owner.acts_as_root(), &batch_real_, &lock).ok()) {
+    batch_lock_ = lock;
+    batch_changed_ = false;
+    batch_error_ = Status::Ok();
+  }
+}
+
+Status RegFileStore::CommitChanges() {
+  if (batch_depth_ == 0 || --batch_depth_ > 0 || !InBatch()) return Status::Ok();
+  Status status = batch_error_;
+  if (status.ok() && batch_changed_) {
+    const OwnerIdentity as_owner(path_);
+    status = as_owner.status().ok() ? StoreTree(batch_real_, as_owner.acts_as_root())
+                                    : as_owner.status();
+  }
+  if (!status.ok()) loaded_ = false;
+  EndBatch();
+  return status;
+}
+
+void RegFileStore::DiscardChanges() {
+  if (batch_depth_ == 0) return;
+  if (--batch_depth_ > 0) {
+    if (InBatch()) {
+      batch_error_ = Status::Error(kOsGeneralFailure,
+                                   "the changes to the registry store " + path_ + " were dropped");
+    }
+    return;
+  }
+  if (InBatch()) {
+    if (batch_changed_ || !batch_error_.ok()) loaded_ = false;
+    EndBatch();
+  }
+}
+
+void RegFileStore::EndBatch() {
+  close(batch_lock_);  // releases the lock
+  batch_lock_ = -1;
+  batch_changed_ = false;
+  batch_error_ = Status::Ok();
+}
+
+RegFileStore::~RegFileStore() {
+  if (InBatch()) close(batch_lock_);
 }
 
 Status RegFileStore::WriteFile(const std::string& real, const std::string& text,

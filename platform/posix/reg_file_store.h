@@ -35,6 +35,9 @@
 // does. Behaves as the NT family's registry: DeleteKey refuses a key that has
 // subkeys.
 //
+// A batch (Registry::BeginChanges) holds the lock from its start to its end
+// and writes the file once, by the same steps as a single change.
+//
 // Thread safety: one thread at a time.
 #ifndef ORBENTA_PLATFORM_POSIX_REG_FILE_STORE_H_
 #define ORBENTA_PLATFORM_POSIX_REG_FILE_STORE_H_
@@ -61,6 +64,10 @@ class RegFileStore final : public Registry {
  public:
   // create_folder: make the file's folder (mode 0700) when it is missing.
   explicit RegFileStore(std::string path, bool create_folder = false);
+  // Drops the changes of a batch that is still open.
+  ~RegFileStore() override;
+  RegFileStore(const RegFileStore&) = delete;
+  RegFileStore& operator=(const RegFileStore&) = delete;
 
   const std::string& path() const { return path_; }
 
@@ -77,6 +84,9 @@ class RegFileStore final : public Registry {
   Status QueryInfoKey(RegKey key, uint32_t* subkeys, uint32_t* values) override;
   Status DeleteKey(RegKey parent, const char* subkey) override;
   Status CheckReadable() override;
+  void BeginChanges() override;
+  Status CommitChanges() override;
+  void DiscardChanges() override;
 
   // Test seam: called with the name of each step of a change as it is
   // reached: "locked" (the lock is held) and "written" (the new file is
@@ -113,8 +123,16 @@ class RegFileStore final : public Registry {
   // never be a store (with *identity set); other codes for failures that
   // may pass.
   Status ReadStore(FileIdentity* identity, std::string* text);
-  // Applies change to the current file under the lock and writes the result.
+  // Applies change to the current file under the lock and writes the
+  // result; inside a batch, to the tree alone.
   Status Modify(const Change& change);
+  // Takes the store's lock (*lock), with the file read again under it;
+  // *real is the store's path with links followed.
+  Status LockStore(bool may_give_away, std::string* real, int* lock);
+  // Writes the tree to `real`; on failure the tree is read again.
+  Status StoreTree(const std::string& real, bool may_give_away);
+  bool InBatch() const { return batch_lock_ >= 0; }
+  void EndBatch();
   // Replaces the file `real` (the store's path with links followed) by text;
   // may_give_away: the new file may take another owner.
   Status WriteFile(const std::string& real, const std::string& text, bool may_give_away);
@@ -138,6 +156,14 @@ class RegFileStore final : public Registry {
   std::map<std::uintptr_t, Handle> handles_;
   std::uintptr_t next_handle_ = 0x1000;
   std::function<void(const char*)> step_hook_;
+  // The open batch: how many pairs are open, the lock it holds (-1 when
+  // none, changes being made one by one), the file it writes, whether the
+  // tree changed, and the failure that keeps it from being written.
+  int batch_depth_ = 0;
+  int batch_lock_ = -1;
+  std::string batch_real_;
+  bool batch_changed_ = false;
+  Status batch_error_;
 };
 
 // Where the system's store lives: $REGISTRY_FILE, else

@@ -51,6 +51,10 @@ class RecordingRegistry final : public platform::Registry {
   platform::Status QueryInfoKey(platform::RegKey key, uint32_t* subkeys, uint32_t* values) override;
   platform::Status DeleteKey(platform::RegKey parent, const char* subkey) override;
   platform::Status CheckReadable() override { return target_.CheckReadable(); }
+  // Batches are passed on, unrecorded.
+  void BeginChanges() override { target_.BeginChanges(); }
+  platform::Status CommitChanges() override { return target_.CommitChanges(); }
+  void DiscardChanges() override { target_.DiscardChanges(); }
 
  private:
   std::string PathOf(platform::RegKey key) const;
