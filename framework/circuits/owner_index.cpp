@@ -1,7 +1,8 @@
 #include "framework/circuits/owner_index.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
+#include <cstdint>
 
 #include "runtime/compare.h"
 
@@ -43,10 +44,16 @@ std::optional<OwnerKey> WithServer(const std::optional<OwnerKey>& key, const rt:
   return with;
 }
 
+// The cells' bits mixed by multiplying: a walk looks an owner up at every
+// branch it visits, and the cells are never -0 or NaN, whose bits would
+// differ from those of an equal key.
 size_t OwnerIndex::KeyHash::operator()(const OwnerKey& key) const {
-  size_t hash = 0;
-  for (double cell : key.cells) hash = hash * 1000003 ^ std::hash<double>()(cell);
-  return hash;
+  uint64_t hash = 0;
+  for (double cell : key.cells) {
+    hash = (hash ^ std::bit_cast<uint64_t>(cell)) * 0x9E3779B97F4A7C15u;
+    hash ^= hash >> 29;
+  }
+  return static_cast<size_t>(hash);
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "framework/circuits/run_loop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "dbf/engine.h"
@@ -16,6 +18,7 @@
 #include "framework/core/rows.h"
 #include "framework/core/state.h"
 #include "framework/messaging/message_poll.h"
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
@@ -88,16 +91,28 @@ bool IdleListEmpty() {
 // The shutdown test and, when it passes, the restart test that follows it
 // with nothing run in between, reading the active server's row once.
 enum class LoopSignal { kNone, kShutDown, kRestart };
-LoopSignal ShutDownThenRestart() {
+// `*clean`: both flags were read without raising an error.
+LoopSignal ShutDownThenRestart(bool* clean = nullptr) {
   const rt::Value* server = ActiveRow();
-  if (server == nullptr || server->At(server_row::kShutdown).logical())
-    return LoopSignal::kShutDown;
+  if (server == nullptr) return LoopSignal::kShutDown;
+  if (clean != nullptr) {
+    const rt::Value::ArrayData* cells = server->ElementsIfArray();
+    *clean = cells != nullptr && cells->size() >= server_row::kRestart &&
+             (*cells)[server_row::kShutdown - 1].is_logical() &&
+             (*cells)[server_row::kRestart - 1].is_logical();
+  }
+  if (server->At(server_row::kShutdown).logical()) return LoopSignal::kShutDown;
   return server->At(server_row::kRestart).logical() ? LoopSignal::kRestart : LoopSignal::kNone;
 }
 
 bool IsSet(const rt::Value& address) { return !rt::IsEmpty(address); }
 
+// A switch that, trimmed and upper-cased, begins with "ON"; a text is
+// tested in place, as every branch visit tests one.
 bool SwitchedOn(const rt::Value& value) {
+  if (value.is_text()) {
+    return platform::StartsWithIgnoringCase(platform::TrimmedView(value.text()), "ON");
+  }
   static const rt::Value kOn("ON");
   return NameMatches(value, kOn, kPrefixTrimmedUpper);
 }
@@ -110,12 +125,18 @@ struct Circuit {
   bool has_companion;
 };
 
+constexpr std::string_view kCircuitsFolder = "Circuits\\";
+
+// The cells of a branch row that a visit reads.
+constexpr size_t kBranchCellsRead =
+    std::max({branch_row::kBranchId, branch_row::kName, branch_row::kSwitch});
+
 // The cells of a branch row that one visit works with, and the start of
 // its resistances' addresses.
 struct Branch {
   rt::Value id;
   rt::Value name;
-  std::string address_prefix;  // "Circuits\c\b\", when both names are texts
+  std::string_view address_prefix;  // "Circuits\c\b\", when both names are texts
   bool prefix_built;
 };
 
@@ -155,11 +176,16 @@ class Loop {
     return CircuitWalk() && !ShutDown();
   }
 
+  // A restart test, left out while the flags are fresh: it would read
+  // false, as the test before it did.
+  bool RestartTested() { return !flags_fresh_ && RestartRequested(); }
+
   bool CircuitWalk() {
     for (size_t number = 1; number <= StateVar(var::kCircuits).Len(); ++number) {
       const rt::Value& row = StateVar(var::kCircuits).At(number);
+      flags_fresh_ = false;  // the server test may raise
       if (OfServer(row, &ActiveServer()) && !VisitCircuit(row)) return false;
-      if (RestartRequested()) {
+      if (RestartTested()) {
         SetActiveSwitch(ServerSwitch::kRestart, false);
         number = 0;  // on with row 1
       }
@@ -186,6 +212,11 @@ class Loop {
   }
 
   bool BranchWalk(const Circuit& circuit) {
+    flags_fresh_ = false;  // the circuit's companion ran since the last restart test
+    if (circuit.name.is_text()) {
+      prefix_.assign(kCircuitsFolder).append(circuit.name.text()).append(1, '\\');
+      circuit_prefix_size_ = prefix_.size();
+    }
     const rt::Value* const ids[] = {NoServer(), &circuit.id};
     const std::optional<OwnerKey> ids_key = KeyOf(ids);
     for (size_t number = 1; number <= StateVar(var::kBranches).Len(); ++number) {
@@ -194,19 +225,35 @@ class Loop {
       const OwnerIndex::Candidate next =
           BranchesOfCircuits().Next(rows, WithServer(ids_key, *owner[0]), number);
       if (next.row != number) {
-        if (RestartRequested()) return true;
+        if (RestartTested()) return true;
         number = next.row - 1;
         continue;
       }
-      const rt::Value* server = ActiveRow();
-      const double direction = server ? server->At(server_row::kFireDirection).number() : 0;
+      const double direction = FireDirection();
       const rt::Value& row = rows.At(number);
+      if (!next.owned) flags_fresh_ = false;  // the test may raise errors
       if ((next.owned || RowOwnedBy(row, owner)) && !VisitBranch(circuit, row, direction)) {
         return false;
       }
-      if (RestartRequested()) return true;
+      if (RestartTested()) return true;
     }
     return true;
+  }
+
+  // The active server's firing direction; reading it may raise an error,
+  // and the flags are then no longer fresh.
+  double FireDirection() {
+    const rt::Value* server = ActiveRow();
+    if (server == nullptr) {
+      flags_fresh_ = false;
+      return 0;
+    }
+    const rt::Value::ArrayData* cells = server->ElementsIfArray();
+    if (cells == nullptr || cells->size() < server_row::kFireDirection ||
+        !(*cells)[server_row::kFireDirection - 1].is_number()) {
+      flags_fresh_ = false;
+    }
+    return server->At(server_row::kFireDirection).number();
   }
 
   // REQUIRES: `row` belongs to the circuit; read before any code runs.
@@ -214,10 +261,17 @@ class Loop {
     Branch branch{row.At(branch_row::kBranchId), row.At(branch_row::kName), "", false};
     const rt::Value switch_value = row.At(branch_row::kSwitch);
     if (circuit.name.is_text() && branch.name.is_text()) {
-      branch.address_prefix = "Circuits\\" + circuit.name.text() + "\\" + branch.name.text() + "\\";
+      prefix_.resize(circuit_prefix_size_);
+      prefix_.append(branch.name.text()).append(1, '\\');
+      branch.address_prefix = prefix_;
       branch.prefix_built = true;
     }
     Sysmem(sysmem::kFiringBranch) = branch.name;
+    const rt::Value::ArrayData* cells = row.ElementsIfArray();
+    if (cells == nullptr || cells->size() < kBranchCellsRead || !switch_value.is_text() ||
+        !StateVar(var::kRes).is_array()) {
+      flags_fresh_ = false;  // reading the cells or testing the switch may raise errors
+    }
     if (StateVar(var::kRes).Len() == 0 || !SwitchedOn(switch_value)) return true;
     using namespace fire_direction;
     const bool ascending = direction == kAscending || direction == kAscendingThenDescending;
@@ -229,9 +283,6 @@ class Loop {
   }
 
   bool Ascending(const Circuit& circuit, const Branch& branch) {
-    // True while the flags read by the last tests still hold: nothing, not
-    // even an error, has run since.
-    bool flags_fresh = false;
     const std::optional<OwnerKey> ids_key = IdsKey(circuit, branch);
     for (size_t number = 1;; ++number) {
       const rt::Value& rows = StateVar(var::kRes);
@@ -240,17 +291,18 @@ class Loop {
       const OwnerIndex::Candidate next =
           ResistancesOfBranches().Next(rows, WithServer(ids_key, *owner[0]), number);
       if (next.row != number) {
-        if (RestartRequested()) return true;
+        if (RestartTested()) return true;
         number = next.row - 1;
         continue;
       }
       const rt::Value& row = rows.At(number);
-      if (!next.owned) flags_fresh = false;  // the test may raise errors
+      if (!next.owned) flags_fresh_ = false;  // the test may raise errors
       if (next.owned || RowOwnedBy(row, owner)) {
-        const LoopSignal signal = FireAscending(circuit, branch, row, number, flags_fresh);
+        bool clean = false;
+        const LoopSignal signal = FireAscending(circuit, branch, row, number, flags_fresh_, &clean);
+        flags_fresh_ = signal == LoopSignal::kNone && clean;
         if (signal == LoopSignal::kShutDown) return false;
         if (signal == LoopSignal::kRestart) return true;
-        flags_fresh = true;
       } else if (RestartRequested()) {
         return true;
       }
@@ -262,9 +314,10 @@ class Loop {
   // it. A test that would read what the test before it read, nothing having
   // run in between, is left out: the first when `flags_fresh` and the names
   // are texts, those after a companion that is not set, and the one before
-  // an empty idle list, which runs nothing.
+  // an empty idle list, which runs nothing. `*clean`: the last tests raised
+  // no error.
   LoopSignal FireAscending(const Circuit& circuit, const Branch& branch, const rt::Value& row,
-                           size_t number, bool flags_fresh) {
+                           size_t number, bool flags_fresh, bool* clean) {
     TakeResistance(circuit, branch, row, number);
     if (!(flags_fresh && names_are_texts_) && ShutDown()) return LoopSignal::kShutDown;
     if (circuit.has_companion) {
@@ -280,10 +333,11 @@ class Loop {
       if (ShutDown()) return LoopSignal::kShutDown;
       KV_DOEVENTS();
     }
-    return ShutDownThenRestart();
+    return ShutDownThenRestart(clean);
   }
 
   bool Descending(const Circuit& circuit, const Branch& branch) {
+    flags_fresh_ = false;
     const std::optional<OwnerKey> ids_key = IdsKey(circuit, branch);
     for (size_t number = StateVar(var::kRes).Len(); number >= 1; --number) {
       const rt::Value& rows = StateVar(var::kRes);
@@ -363,6 +417,13 @@ class Loop {
   }
 
   const rt::Value start_resistance_;
+  // True while the shutdown and restart flags read by the last tests still
+  // hold, both false: nothing, not even an error, has run since.
+  bool flags_fresh_ = false;
+  // The address prefix of the branch being visited, reused from one to the
+  // next; its first circuit_prefix_size_ bytes name the circuit.
+  std::string prefix_;
+  size_t circuit_prefix_size_ = 0;
   // The resistance being fired: its address, reused from one to the next.
   bool names_are_texts_ = false;
   size_t resistance_row_ = 0;

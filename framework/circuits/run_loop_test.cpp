@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbf/engine.h"
@@ -340,6 +341,41 @@ TEST_F(RunLoopTest, ScriptedServersRunInTheLoopsOrder) {
     EXPECT_EQ(Trace(), c.trace) << c.what;
   }
   EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
+}
+
+// A branch whose cells do not read whole raises errors at its visit, and the
+// code an error runs may ask for a restart: the test after the visit must
+// see it, even after branches that fired and left nothing to test again.
+TEST_F(RunLoopTest, ARestartAskedByAnErrorAtABranchVisitIsSeenByTheNextTest) {
+  const struct {
+    const char* what;
+    std::function<void(const rt::Value& branch)> spoil;
+    int errors;
+  } kCases[] = {
+      {"a switch that is no text", [](const rt::Value& b) { b.Set(branch_row::kSwitch, 1); }, 2},
+      {"a row of its owner alone", [](const rt::Value& b) { b.Resize(branch_row::kBranchId); }, 4},
+  };
+  for (const auto& c : kCases) {
+    rt::ClearVariables();
+    KV_ON();
+    testing::StartScript({{"c", 0, "KV_SHUTDOWN()"}});
+    Server("S1");
+    Circuit("C", "ON");
+    for (const char* name : {"A", "B", "C"}) {
+      Branch(name, "ON");
+      Resistance(std::string("R") + name, std::string(1, static_cast<char>(name[0] + 32)));
+    }
+    c.spoil(Var(var::kBranches).At(2));
+    int errors = 0;
+    rt::ErrorHook previous = rt::SetErrorHook([&errors](const rt::Error&) {
+      if (errors++ == 0) ActiveServerRow().Set(server_row::kRestart, true);
+      return rt::Value("OFF");
+    });
+    Run("KV_FIREON()");
+    rt::SetErrorHook(std::move(previous));
+    EXPECT_EQ(Trace(), OnServer1({"a", "a", "c"})) << c.what;
+    EXPECT_EQ(errors, c.errors) << c.what;
+  }
 }
 
 TEST_F(RunLoopTest, FiringNamesAreCopiedAsStoredAndStayAfterTheLoop) {
