@@ -26,12 +26,13 @@ class RegFileBatchTest : public ::testing::Test {
     before_ = scratch_.Read("registry.reg");
   }
 
-  static Status Set(RegFileStore& store, const char* key, const char* name, const std::string& text) {
+  static Status Set(RegFileStore& store, const char* key, const char* name,
+                    const std::string& text) {
     RegKey handle{};
     Status status = store.CreateKey(kHkeyCurrentUser, key, kKeyAllAccess, &handle);
     if (!status.ok()) return status;
-    status = store.SetValue(handle, name, kRegSz, text.c_str(),
-                            static_cast<uint32_t>(text.size() + 1));
+    status =
+        store.SetValue(handle, name, kRegSz, text.c_str(), static_cast<uint32_t>(text.size() + 1));
     IgnoreFailure(store.CloseKey(handle));
     return status;
   }
