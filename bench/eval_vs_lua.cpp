@@ -3,11 +3,13 @@
 // every run; and against its floor, the same procedure called through a
 // function pointer with its arguments ready. F is one C++ procedure that
 // returns its first argument; Lua reaches it through a C function that
-// converts the arguments to Values.
+// converts the arguments to Values. Then 1,000 different texts F(n,"a")
+// evaluated in turn against the same preloaded Lua call.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <lua.hpp>
+#include <string>
 #include <vector>
 
 #include "bench/ratio_main.h"
@@ -61,6 +63,20 @@ void BM_Eval(benchmark::State& state) {
 }
 BENCHMARK(BM_Eval);
 
+void BM_EvalVaried(benchmark::State& state) {
+  rt::SetErrorHook([](const rt::Error&) { return rt::Value(); });
+  rt::RegisterProcedure("F", First);
+  std::vector<std::string> texts;
+  for (int n = 1; n <= 1000; ++n) texts.push_back("F(" + std::to_string(n) + ",\"a\")");
+  size_t next = 0;
+  for (auto _ : state) {
+    rt::Value result = rt::Evaluate(texts[next]);
+    benchmark::DoNotOptimize(result);
+    if (++next == texts.size()) next = 0;
+  }
+}
+BENCHMARK(BM_EvalVaried);
+
 void BM_FunctionPointer(benchmark::State& state) {
   const std::array<rt::Value, 2> args = {rt::Value(1), rt::Value("a")};
   rt::Procedure procedure = First;
@@ -98,6 +114,7 @@ void BM_LuaCompile(benchmark::State& state) {
 BENCHMARK(BM_LuaCompile);
 
 ORB_BENCH_RATIO("eval-vs-lua-preloaded", "BM_Eval", "BM_LuaPreloaded");
+ORB_BENCH_RATIO("eval-1000-vs-lua-preloaded", "BM_EvalVaried", "BM_LuaPreloaded");
 ORB_BENCH_RATIO("eval-vs-lua-compile", "BM_Eval", "BM_LuaCompile");
 ORB_BENCH_RATIO("eval-vs-function-pointer", "BM_Eval", "BM_FunctionPointer");
 

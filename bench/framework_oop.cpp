@@ -1,6 +1,8 @@
 // KV_OOP2 of a method whose call text runs an empty procedure, on an object
 // whose class has a parent that declares the method, in a store of 10,000
-// electrons and 1,000 resistances, against KV_CALLR of the method's address.
+// electrons, 1,000 resistances and 100 such objects, against KV_CALLR of the
+// method's address; and the method of the 100 objects in turn against the
+// method of one.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -26,6 +28,7 @@ constexpr int kResistances = 1000;
 constexpr int kElectronsPerSubshell = 20;
 constexpr int kResistancesPerBranch = 10;
 constexpr const char* kMethodAddress = "Circuits\\MOMC\\B\\M";
+constexpr int kObjects = 100;
 
 // Subshell `n` of atom DATA and shell L, with its electrons (the class's
 // attributes in the first two).
@@ -79,6 +82,7 @@ void Store() {
   kv::KV_NCLASS("MOM", rt::Value(), "DATA:L:S1", "MOMC\\B");
   kv::KV_NCLASS("KID", "MOM", "DATA:L:S2", "KIDC\\B");
   kv::KV_NOBJECT("OBJ", "KID");
+  for (int n = 2; n <= kObjects; ++n) kv::KV_NOBJECT("OBJ" + std::to_string(n), "KID");
 }
 
 void BM_Oop2(benchmark::State& state) {
@@ -90,6 +94,19 @@ void BM_Oop2(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Oop2);
+
+void BM_Oop2Objects(benchmark::State& state) {
+  Store();
+  std::vector<rt::Value> texts = {rt::Value("OBJ.M()")};
+  for (int n = 2; n <= kObjects; ++n) texts.emplace_back("OBJ" + std::to_string(n) + ".M()");
+  size_t next = 0;
+  for (auto _ : state) {
+    rt::Value result = kv::KV_OOP2(texts[next]);
+    benchmark::DoNotOptimize(result);
+    if (++next == texts.size()) next = 0;
+  }
+}
+BENCHMARK(BM_Oop2Objects);
 
 void BM_Callr(benchmark::State& state) {
   Store();
@@ -104,3 +121,4 @@ BENCHMARK(BM_Callr);
 }  // namespace
 
 ORB_BENCH_RATIO("oop2-vs-callr", "BM_Oop2", "BM_Callr");
+ORB_BENCH_RATIO("oop2-100-vs-1", "BM_Oop2Objects", "BM_Oop2");
