@@ -315,7 +315,7 @@ class Evaluator {
   return Evaluator(expression).Run();
 }
 
-// A text not found among the recent ones: from the map, or parsed now.
+// A text the cache does not hold: parsed now.
 [[gnu::noinline]] Value EvaluateUnseen(std::string_view text) {
   return Evaluate(*CachedExpression(text, /*may_clear=*/evaluating == 0));
 }
@@ -331,7 +331,7 @@ Value Add(const Value& left, const Value& right) {
 }
 
 Value Evaluate(std::string_view text) {
-  if (Expression* recent = RecentExpression(text)) return Evaluate(*recent);
+  if (Expression* cached = FindCachedExpression(text)) return Evaluate(*cached);
   return EvaluateUnseen(text);
 }
 

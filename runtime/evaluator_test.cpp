@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -430,6 +431,55 @@ TEST_F(EvaluatorTest, ATextFromAClearedCacheIsParsedAgain) {
   ClearExpressionCache();
   EXPECT_EQ(Evaluate("F(1)").number(), 1);
   EXPECT_EQ(ParseCount() - before, 2u);
+}
+
+// Random texts past the cache's count and bytes, some first met inside an
+// evaluation, where it may not start afresh: each gives its own result, and
+// a text evaluated again at once is not parsed again.
+TEST_F(EvaluatorTest, CachedTextsGiveTheirOwnResultsThroughClearsAndNesting) {
+  std::mt19937 random(20261216);
+  for (int step = 0; step < 30000; ++step) {
+    const int n = static_cast<int>(random() % 6000);
+    std::string text = "F(" + std::to_string(n) + ")";
+    std::string joined;
+    switch (random() % 8) {
+      case 0:
+        joined = std::string(600 + n % 500, 'x') + std::to_string(n);
+        text = "JOIN('" + joined.substr(0, joined.size() - std::to_string(n).size()) + "','" +
+               std::to_string(n) + "')";
+        break;
+      case 1:
+        text = "NESTED('" + text + "')";
+        break;
+      default:
+        break;
+    }
+    const Value result = Evaluate(text);
+    if (joined.empty()) {
+      ASSERT_EQ(result.number(), n) << text;
+    } else {
+      ASSERT_EQ(result.text(), joined);
+    }
+    const uint64_t parses = ParseCount();
+    Evaluate(text);
+    ASSERT_EQ(ParseCount(), parses) << text;
+  }
+}
+
+// Inside one evaluation the cache may not start afresh: more new texts than
+// it holds still evaluate to their own results, again and again.
+TEST_F(EvaluatorTest, MoreTextsThanTheCacheHoldsInsideOneEvaluation) {
+  RegisterProcedure("SWEEP", [](Args) {
+    int wrong = 0;
+    for (int round = 0; round < 2; ++round) {
+      for (int n = 0; n < 8000; ++n) {
+        if (Evaluate("F(" + std::to_string(n) + ")").number() != n) ++wrong;
+      }
+    }
+    return Value(wrong);
+  });
+  EXPECT_EQ(Evaluate("SWEEP()").number(), 0);
+  EXPECT_EQ(Evaluate("F(7999)").number(), 7999);
 }
 
 TEST_F(EvaluatorTest, ShortCircuitSkipsTheRightSide) {

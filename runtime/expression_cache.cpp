@@ -1,8 +1,7 @@
 #include "runtime/expression_cache.h"
 
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <vector>
 
 #include "runtime/evaluator.h"
 #include "runtime/parser.h"
@@ -10,22 +9,19 @@
 namespace rt {
 
 namespace internal {
-std::array<Expression*, size_t{1} << kRecentSlotBits> recent_expressions{};
+std::array<CacheSlot, kSlotCount> cache_slots{};
 }  // namespace internal
 
 namespace {
 
-// Heterogeneous lookup: the map is searched with the caller's string_view
-// without building a std::string.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
+static_assert(internal::kMostFilledSlots >= kMaxCachedExpressions,
+              "a cache that may start afresh has a slot for every text it holds");
 
 struct Cache {
-  ~Cache() { internal::recent_expressions.fill(nullptr); }
+  ~Cache() { internal::cache_slots.fill({}); }
 
-  std::unordered_map<std::string, std::shared_ptr<Expression>, TextHash, std::equal_to<>> by_text;
+  std::vector<std::shared_ptr<Expression>> expressions;  // every text parsed since the last clear
+  size_t filled_slots = 0;
   size_t text_bytes = 0;  // the parsed form grows with the text, so this bounds memory
   uint64_t parses = 0;
 };
@@ -35,30 +31,50 @@ Cache& Expressions() {
   return cache;
 }
 
+// Takes a free slot for `expression`, whose text no slot holds, while the
+// slots have room.
+void TakeSlot(Cache& cache, uint64_t hash, uint32_t holder) {
+  if (cache.filled_slots >= internal::kMostFilledSlots) return;
+  size_t slot = internal::FirstSlot(hash);
+  while (internal::cache_slots[slot].expression != nullptr) slot = internal::NextSlot(slot);
+  internal::cache_slots[slot] = {internal::Tag(hash), holder, cache.expressions[holder].get()};
+  ++cache.filled_slots;
+}
+
+// The expression of `text` among those kept, for a text parsed while the
+// slots had no room.
+std::shared_ptr<Expression> Kept(const Cache& cache, std::string_view text) {
+  for (const std::shared_ptr<Expression>& expression : cache.expressions) {
+    if (expression->text == text) return expression;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-const std::shared_ptr<Expression>& CachedExpression(std::string_view text, bool may_clear) {
+std::shared_ptr<Expression> CachedExpression(std::string_view text, bool may_clear) {
   Cache& cache = Expressions();
-  std::shared_ptr<Expression>* found = nullptr;
-  if (const auto known = cache.by_text.find(text); known != cache.by_text.end()) {
-    found = &known->second;
-  } else {
-    const bool full = cache.by_text.size() >= kMaxCachedExpressions ||
-                      cache.text_bytes + text.size() > kMaxCachedTextBytes;
-    if (full && may_clear) ClearCachedExpressions();
-    ++cache.parses;
-    cache.text_bytes += text.size();
-    found = &cache.by_text.emplace(std::string(text), std::make_shared<Expression>(Parse(text)))
-                 .first->second;
+  if (const internal::CacheSlot& found = internal::SlotOf(text); found.expression != nullptr) {
+    return cache.expressions[found.holder];
   }
-  internal::recent_expressions[internal::RecentSlot(text)] = found->get();
-  return *found;
+  const bool full = cache.expressions.size() >= kMaxCachedExpressions ||
+                    cache.text_bytes + text.size() > kMaxCachedTextBytes;
+  if (full && may_clear) ClearCachedExpressions();
+  if (cache.filled_slots >= internal::kMostFilledSlots) {
+    if (std::shared_ptr<Expression> kept = Kept(cache, text)) return kept;
+  }
+  ++cache.parses;
+  cache.text_bytes += text.size();
+  cache.expressions.push_back(std::make_shared<Expression>(Parse(text)));
+  TakeSlot(cache, internal::TextHash(text), static_cast<uint32_t>(cache.expressions.size() - 1));
+  return cache.expressions.back();
 }
 
 void ClearCachedExpressions() {
   Cache& cache = Expressions();
-  cache.by_text.clear();
-  internal::recent_expressions.fill(nullptr);
+  cache.expressions.clear();
+  internal::cache_slots.fill({});
+  cache.filled_slots = 0;
   cache.text_bytes = 0;
 }
 

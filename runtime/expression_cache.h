@@ -1,11 +1,12 @@
 // The parsed form of every text evaluated so far, so that each text is
-// parsed once: a map from text to parsed form, and in front of it the texts
-// found last, one per slot picked by a hash of the text, so that a text
-// evaluated again and again is found with one compare of its bytes.
+// parsed once: an open-addressed table of slots picked by a hash of the
+// text, read inline, so that finding a text costs its hash, one slot or a
+// few neighbouring ones, and one compare of its bytes.
 //
 // The cache holds at most kMaxCachedExpressions texts of at most
 // kMaxCachedTextBytes bytes in all (runtime/evaluator.h); past either it
-// starts afresh, when its caller allows it.
+// starts afresh, when its caller allows it. While it may not, texts parsed
+// are still kept alive, and found again while the table has room.
 //
 // Not thread-safe: the run time runs on one thread.
 #ifndef ORBENTA_RUNTIME_EXPRESSION_CACHE_H_
@@ -22,15 +23,14 @@
 
 namespace rt {
 
-// The parsed form of `text` when it was found or parsed lately; else
-// nullptr, and CachedExpression looks further.
-inline Expression* RecentExpression(std::string_view text);
+// The parsed form of `text` when the cache holds it; else nullptr.
+inline Expression* FindCachedExpression(std::string_view text);
 
 // The parsed form of `text`, parsing it when it is new. A full cache is
 // emptied first only when `may_clear`: no expression that a running
 // evaluation uses may go. The caller may keep the form for as long as it
-// likes; the cache holds it until it is cleared.
-const std::shared_ptr<Expression>& CachedExpression(std::string_view text, bool may_clear);
+// likes.
+std::shared_ptr<Expression> CachedExpression(std::string_view text, bool may_clear);
 
 // Forgets every parsed text.
 void ClearCachedExpressions();
@@ -40,31 +40,28 @@ uint64_t CachedExpressionParses();
 
 namespace internal {
 
-inline constexpr int kRecentSlotBits = 6;
+// Twice the most texts the cache holds before it starts afresh, so that
+// the slots of a full cache are half free and a search ends soon.
+inline constexpr int kSlotBits = 13;
+inline constexpr size_t kSlotCount = size_t{1} << kSlotBits;
+// Slots filled past this stay free: a search always ends at a free slot.
+inline constexpr size_t kMostFilledSlots = kSlotCount / 4 * 3;
 
-// The texts found last, read inline: a slot holds nullptr or an expression
-// that the cache holds.
-extern std::array<Expression*, size_t{1} << kRecentSlotBits> recent_expressions;
+struct CacheSlot {
+  uint32_t tag = 0;                  // the hash's low half; its top bits picked the first slot
+  uint32_t holder = 0;               // where the cache keeps the expression's holder
+  Expression* expression = nullptr;  // null for a free slot
+};
 
-// RecentSlot and SameText read a text eight bytes at a time, the last eight
+extern std::array<CacheSlot, kSlotCount> cache_slots;
+
+// TextHash and SameText read a text eight bytes at a time, the last eight
 // overlapping the ones before when its length is no multiple of eight: call
 // texts are short, and this costs less than a library call.
 inline uint64_t Word(std::string_view text, size_t at) {
   uint64_t word;
   std::memcpy(&word, text.data() + at, sizeof word);
   return word;
-}
-
-inline size_t RecentSlot(std::string_view text) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  uint64_t hash = text.size();
-  if (text.size() < 8) {
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kMultiplier;
-  } else {
-    for (size_t at = 0; at + 8 < text.size(); at += 8) hash = (hash ^ Word(text, at)) * kMultiplier;
-    hash = (hash ^ Word(text, text.size() - 8)) * kMultiplier;
-  }
-  return static_cast<size_t>(hash >> (64 - kRecentSlotBits));
 }
 
 inline bool SameText(std::string_view a, std::string_view b) {
@@ -81,11 +78,41 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return Word(a, a.size() - 8) == Word(b, b.size() - 8);
 }
 
+// The slot is taken from the top bits, which every byte reaches.
+inline uint64_t TextHash(std::string_view text) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  uint64_t hash = text.size();
+  if (text.size() < 8) {
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kMultiplier;
+  } else {
+    for (size_t at = 0; at + 8 < text.size(); at += 8) hash = (hash ^ Word(text, at)) * kMultiplier;
+    hash = (hash ^ Word(text, text.size() - 8)) * kMultiplier;
+  }
+  return hash;
+}
+
+inline size_t FirstSlot(uint64_t hash) { return static_cast<size_t>(hash >> (64 - kSlotBits)); }
+
+inline size_t NextSlot(size_t slot) { return (slot + 1) & (kSlotCount - 1); }
+
+inline uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash); }
+
+// The slot holding `text`, or a free slot where the search ended.
+inline const CacheSlot& SlotOf(std::string_view text) {
+  const uint64_t hash = TextHash(text);
+  for (size_t slot = FirstSlot(hash);; slot = NextSlot(slot)) {
+    const CacheSlot& found = cache_slots[slot];
+    if (found.expression == nullptr ||
+        (found.tag == Tag(hash) && SameText(found.expression->text, text))) {
+      return found;
+    }
+  }
+}
+
 }  // namespace internal
 
-inline Expression* RecentExpression(std::string_view text) {
-  Expression* recent = internal::recent_expressions[internal::RecentSlot(text)];
-  return recent != nullptr && internal::SameText(recent->text, text) ? recent : nullptr;
+inline Expression* FindCachedExpression(std::string_view text) {
+  return internal::SlotOf(text).expression;
 }
 
 }  // namespace rt
