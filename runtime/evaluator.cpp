@@ -351,6 +351,8 @@ Value Evaluate(Expression& expression) {
 
 bool AtEvaluationLimit() { return evaluating >= kMaxEvaluationNesting; }
 
+bool EvaluationRunning() { return evaluating != 0; }
+
 uint64_t ParseCount() { return CachedExpressionParses(); }
 
 void ClearExpressionCache() {

@@ -63,6 +63,10 @@ Value Evaluate(Expression& expression);
 // Evaluate then raises the limit error instead of evaluating.
 bool AtEvaluationLimit();
 
+// True while an evaluation runs: a parse let go of now may be one that
+// runs, and must be kept until none does.
+bool EvaluationRunning();
+
 // The number of texts parsed so far (each new text once).
 uint64_t ParseCount();
 

@@ -36,36 +36,58 @@ RegistryIndex& TextIndex() {
 // The parsed call text of each registry row, so that a call by address
 // evaluates without looking its text up again. An entry is parsed again
 // when its row's text is no longer the one it was parsed from, and all
-// start again when KV_ON has replaced the table.
+// start again when KV_ON has replaced the table. A parse let go of while an
+// evaluation runs is kept until none does: it may be the one running, and
+// once the evaluator's cache has started afresh no one else holds it.
 class ParsedRows {
  public:
-  std::shared_ptr<rt::Expression> For(const rt::Value& table, size_t row,
-                                      const std::string& call_text) {
+  const std::shared_ptr<rt::Expression>& For(const rt::Value& table, size_t row,
+                                             std::string_view call_text) {
     if (!table.SameReference(table_)) {
       table_ = table;
+      for (std::shared_ptr<rt::Expression>& parsed : rows_) Retire(std::move(parsed));
       rows_.clear();
     }
     if (rows_.size() < row) rows_.resize(row);
-    Parsed& parsed = rows_[row - 1];
-    if (parsed.expression == nullptr || parsed.call_text != call_text) {
-      parsed.call_text = call_text;
-      parsed.expression = rt::Compile(call_text);
+    std::shared_ptr<rt::Expression>& parsed = rows_[row - 1];
+    if (parsed == nullptr || !SameText(parsed->text, call_text)) {
+      Retire(std::move(parsed));
+      parsed = rt::Compile(call_text);
     }
-    return parsed.expression;
+    return parsed;
   }
 
  private:
-  struct Parsed {
-    std::string call_text;
-    std::shared_ptr<rt::Expression> expression;
-  };
+  void Retire(std::shared_ptr<rt::Expression> parsed) {
+    if (!rt::EvaluationRunning()) {
+      retired_.clear();
+    } else if (parsed != nullptr) {
+      retired_.push_back(std::move(parsed));
+    }
+  }
+
   rt::Value table_;
-  std::vector<Parsed> rows_;  // row n at n - 1
+  std::vector<std::shared_ptr<rt::Expression>> rows_;  // row n at n - 1
+  std::vector<std::shared_ptr<rt::Expression>> retired_;
 };
 
 ParsedRows& Parsed() {
   static ParsedRows parsed;
   return parsed;
+}
+
+// An empty argument list in place of a closing "()" gives the text as
+// registered: a method call with "()" runs the parsed text as well.
+bool RunsAsRegistered(std::string_view arguments, std::string_view call_text) {
+  return arguments.empty() ||
+         (platform::TrimmedView(arguments) == "()" && call_text.ends_with("()"));
+}
+
+// The call text with `arguments`, trimmed, in place of its last two
+// characters.
+void WithArguments(std::string_view arguments, std::string* call_text) {
+  call_text->resize(call_text->size() < 2 ? 0 : call_text->size() - 2);
+  *call_text += rt::Trimmed(arguments);
 }
 
 // The lookup of `address` for the active server, without running anything.
@@ -87,17 +109,47 @@ bool Resolve(std::string_view address, ResolvedCall* call) {
   if (table.Len() != 0) call->row = CallIndex().Find(table, call->server, target);
   if (call->row != 0) {
     call->call_text = table.At(call->row).At(code_row::kCallText).text();
-    // An empty argument list in place of a closing "()" gives the text as
-    // registered: a method call with "()" runs the parsed text as well.
-    if (arguments.empty() ||
-        (platform::TrimmedView(arguments) == "()" && call->call_text.ends_with("()"))) {
+    if (RunsAsRegistered(arguments, call->call_text)) {
       call->expression = Parsed().For(table, call->row, call->call_text);
     } else {
-      call->call_text.resize(call->call_text.size() < 2 ? 0 : call->call_text.size() - 2);
-      call->call_text += rt::Trimmed(arguments);
+      WithArguments(arguments, &call->call_text);
     }
   }
   return rt::RaisedErrorCount() == errors;
+}
+
+// What the index found for an address, before it runs.
+struct IndexedCall {
+  size_t row = 0;  // 0 for none
+  std::string_view arguments;
+};
+
+// The lookup of Resolve, remembering nothing: a program calls many
+// addresses in turn. `state` is CurrentCallState(), not null.
+IndexedCall FindInIndex(std::string_view address, const CallState& state) {
+  const rt::Value server = *state.active_server;
+  IndexedCall found;
+  std::string_view target = address;
+  if (const size_t paren = target.find('('); paren != std::string_view::npos) {
+    found.arguments = target.substr(paren);
+    target = target.substr(0, paren);
+  }
+  const rt::Value& table = *state.resistances;
+  if (table.Len() != 0) found.row = CallIndex().Find(table, server, target);
+  return found;
+}
+
+// Runs what FindInIndex found, as Run runs what Resolve found.
+rt::Value RunIndexed(const IndexedCall& found, const CallState& state) {
+  if (found.row == 0) return rt::Value();
+  const rt::Value& table = *state.resistances;
+  const std::string& call_text = table.At(found.row).At(code_row::kCallText).text();
+  if (RunsAsRegistered(found.arguments, call_text)) {
+    return rt::Evaluate(*Parsed().For(table, found.row, call_text));
+  }
+  std::string text = call_text;
+  WithArguments(found.arguments, &text);
+  return rt::Evaluate(text);
 }
 
 // Runs what `call`, a call that its caller keeps as it is until the code
@@ -199,8 +251,20 @@ LastCall& Last() { return last_call; }
 
 // KV_CALLR of an address that is not the one remembered: out of line, so that
 // the remembered call's path stays short.
-[[gnu::noinline]] rt::Value ResolveAndRun(std::string_view address) {
-  return Run(last_call.Resolve(address));
+// KV_CALLR of an address that is not the one remembered, straight from the
+// index; an address found twice in a row without an error is remembered, as
+// a loop calls the same address again and again. Out of line, so that the
+// remembered call's path stays short.
+[[gnu::noinline]] rt::Value ResolveAndRun(std::string_view address, const CallState* state) {
+  static size_t previous_row = 0;
+  if (state == nullptr) return Run(last_call.Resolve(address));
+  const uint64_t errors = rt::RaisedErrorCount();
+  const IndexedCall found = FindInIndex(address, *state);
+  if (found.row != 0 && found.row == previous_row && rt::RaisedErrorCount() == errors) {
+    return Run(last_call.Resolve(address));
+  }
+  previous_row = found.row;
+  return RunIndexed(found, *state);
 }
 
 // KV_CALLR after the work area's restore, which gave `state`. `address` is
@@ -211,7 +275,7 @@ LastCall& Last() { return last_call; }
     if (call->expression == nullptr) return rt::Value();  // nothing registered there
     return rt::Evaluate(*call->expression);               // as Run
   }
-  return ResolveAndRun(address);
+  return ResolveAndRun(address, state);
 }
 
 // KV_CALLR after the restore of an address that is not a text: the argument

@@ -45,6 +45,10 @@ class RegistryCallsTest : public FrameworkTest {
     for (const std::string& call : Calls()) outcome += " " + call;
     return outcome + " | " + std::to_string(hook_.errors().size());
   }
+
+  // 4,000 random steps over the registry, each followed by a call of one of
+  // `addresses`, the first `registered` of which are registered.
+  void RunWhatTheWalkRuns(const std::vector<std::string>& addresses, size_t registered);
 };
 
 // Registrations, call texts changed in place, rows appended by a second
@@ -53,8 +57,35 @@ class RegistryCallsTest : public FrameworkTest {
 // aside while calls are made and put back changed, and the active server
 // switched between calls: each call, which may be the one remembered, runs
 // what the walk runs.
+//
+// With few addresses the one remembered from the step before comes up often;
+// with many, most calls are found through the index alone.
 TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
-  const char* const kAddresses[] = {"A", " a ", "B", "A()", "a (7, 'x')", "C"};
+  // Registered addresses come first among those called, `registered` of them.
+  struct Addresses {
+    std::vector<std::string> called;
+    size_t registered;
+  };
+  Addresses many{{}, 0};
+  for (int n = 0; n < 40; ++n) many.called.push_back("N" + std::to_string(n));
+  many.registered = many.called.size();
+  for (int n = 0; n < 40; n += 3) {
+    many.called.push_back(" n" + std::to_string(n) + " ");
+    many.called.push_back("N" + std::to_string(n) + "()");
+    many.called.push_back("n" + std::to_string(n) + " (7, 'x')");
+  }
+  many.called.push_back("C");
+  for (const Addresses& addresses :
+       {Addresses{{"A", " a ", "B", "A()", "a (7, 'x')", "C"}, 3}, many}) {
+    KV_ON();
+    KV_NEWSERVER("Server1", "Slave", "000");
+    KV_NEWSERVER("Server2", "Slave", "000");
+    RunWhatTheWalkRuns(addresses.called, addresses.registered);
+  }
+}
+
+void RegistryCallsTest::RunWhatTheWalkRuns(const std::vector<std::string>& addresses,
+                                           size_t registered) {
   const char* const kTexts[] = {"ANOTHER()", "OTHER()", "WIN32EVENTS()", "OTHER(1)"};
   std::mt19937 random(20261219);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
@@ -63,7 +94,7 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
     switch (pick(14)) {
       case 0:
       case 1:
-        KV_NEWR(any(kTexts), std::string(kAddresses[pick(3)]) + (pick(2) == 0 ? "" : " "));
+        KV_NEWR(any(kTexts), std::string(addresses[pick(registered)]) + (pick(2) == 0 ? "" : " "));
         break;
       case 2: {  // a call text changed in place, and told
         const rt::Value& table = Var(var::kResistances);
@@ -74,9 +105,10 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
       }
       case 3: {  // another holder of the table appends
         const rt::Value holder = Var(var::kResistances);
-        holder.Append(pick(5) == 0 ? rt::Value::ArrayOf({"1", "OTHER()", "A"})
-                                   : rt::Value::ArrayOf({Var(var::kActiveServer), any(kTexts),
-                                                         std::string(kAddresses[pick(3)])}));
+        holder.Append(pick(5) == 0
+                          ? rt::Value::ArrayOf({"1", "OTHER()", "A"})
+                          : rt::Value::ArrayOf({Var(var::kActiveServer), any(kTexts),
+                                                std::string(addresses[pick(registered)])}));
         break;
       }
       case 4:
@@ -90,10 +122,10 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
         const rt::Value holder = Var(var::kResistances);
         if (holder.Len() == 0) break;
         const size_t cell = 1 + pick(code_row::kCellCount);
-        const rt::Value value = cell == code_row::kServer
-                                    ? rt::Value(static_cast<double>(1 + pick(2)))
-                                : cell == code_row::kCallText ? rt::Value(any(kTexts))
-                                                              : rt::Value(kAddresses[pick(3)]);
+        const rt::Value value =
+            cell == code_row::kServer     ? rt::Value(static_cast<double>(1 + pick(2)))
+            : cell == code_row::kCallText ? rt::Value(any(kTexts))
+                                          : rt::Value(addresses[pick(registered)]);
         testing::ChangeRowUntold(holder, 1 + pick(holder.Len()), cell, value,
                                  pick(testing::kUntoldRowChanges));
         break;
@@ -101,10 +133,10 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
       case 8: {  // the table put aside while a call is made, changed and put back
         const rt::Value aside = Var(var::kResistances);
         Var(var::kResistances) = rt::Value::NewArray();
-        KV_CALLR(any(kAddresses));
+        KV_CALLR(any(addresses));
         if (aside.Len() > 0) {
           testing::ChangeRowUntold(aside, 1 + pick(aside.Len()), code_row::kAddress,
-                                   kAddresses[pick(3)], pick(testing::kUntoldRowChanges));
+                                   addresses[pick(registered)], pick(testing::kUntoldRowChanges));
         }
         Var(var::kResistances) = aside;
         break;
@@ -112,9 +144,7 @@ TEST_F(RegistryCallsTest, RememberedCallsRunWhatTheWalkRuns) {
       default:
         break;
     }
-    // Few addresses, so that the one remembered from the step before comes
-    // up often.
-    const std::string address = any(kAddresses);
+    const std::string address = any(addresses);
     const std::string remembered = Outcome([&] { return KV_CALLR(address); });
     const std::string walked = Outcome([&] { return Walked(address); });
     ASSERT_EQ(remembered, walked) << "step " << step << " address '" << address << "'";

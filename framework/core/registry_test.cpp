@@ -175,8 +175,9 @@ rt::Value Churn(rt::Args) {
 
 // The call text of "A" goes on after its code has let go of every holder of
 // its parse but the evaluator's cache, and filled that cache and asked it to
-// start afresh (under ASan, a parse let go of too early is read after its
-// release): the table replaced, the row's text changed in place, the row
+// start afresh, also when the cache had started afresh before the call
+// (under ASan, a parse let go of too early is read after its release): the
+// table replaced, the row's text changed in place, the row
 // replaced, the address registered anew or other addresses called.
 TEST_F(RegistryTest, ACallTextGoesOnWhateverItsCodeDoesToTheRegistry) {
   rt::RegisterProcedure("CHURN", Churn);
@@ -205,17 +206,22 @@ TEST_F(RegistryTest, ACallTextGoesOnWhateverItsCodeDoesToTheRegistry) {
       {"other addresses called", [] { KV_CALLR("C"); }},
   };
   for (const auto& c : kCases) {
-    KV_ON();
-    KV_NEWSERVER("Server1", "Slave", "000");
-    KV_NEWR("CHURN() + WIN32EVENTS()", "A");
-    KV_NEWR("OTHER()", "B");
-    KV_NEWR("R5139381072_1()", "C");
-    churn = [] {};
-    KV_CALLR("A");  // remembered, with the parse of row 1
-    churn = c.change;
-    Calls().clear();
-    EXPECT_EQ(KV_CALLR("A").text(), "CHURNWIN32EVENTS") << c.what;
-    EXPECT_EQ(Calls().back(), "WIN32EVENTS()@1") << c.what;
+    for (const bool cache_cleared : {false, true}) {
+      KV_ON();
+      KV_NEWSERVER("Server1", "Slave", "000");
+      KV_NEWR("CHURN() + WIN32EVENTS()", "A");
+      KV_NEWR("OTHER()", "B");
+      KV_NEWR("R5139381072_1()", "C");
+      churn = [] {};
+      KV_CALLR("A");  // found through the index
+      KV_CALLR("A");  // remembered, with the parse of row 1
+      // Once the cache has started afresh, only the registry holds the parse.
+      if (cache_cleared) rt::ClearExpressionCache();
+      churn = c.change;
+      Calls().clear();
+      EXPECT_EQ(KV_CALLR("A").text(), "CHURNWIN32EVENTS") << c.what << cache_cleared;
+      EXPECT_EQ(Calls().back(), "WIN32EVENTS()@1") << c.what << cache_cleared;
+    }
   }
   EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
 }
