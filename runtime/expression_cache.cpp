@@ -66,7 +66,7 @@ std::shared_ptr<Expression> CachedExpression(std::string_view text, bool may_cle
   ++cache.parses;
   cache.text_bytes += text.size();
   cache.expressions.push_back(std::make_shared<Expression>(Parse(text)));
-  TakeSlot(cache, internal::TextHash(text), static_cast<uint32_t>(cache.expressions.size() - 1));
+  TakeSlot(cache, TextHash(text), static_cast<uint32_t>(cache.expressions.size() - 1));
   return cache.expressions.back();
 }
 

@@ -15,11 +15,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "runtime/expression.h"
+#include "runtime/text_hash.h"
 
 namespace rt {
 
@@ -55,15 +55,7 @@ struct CacheSlot {
 
 extern std::array<CacheSlot, kSlotCount> cache_slots;
 
-// TextHash and SameText read a text eight bytes at a time, the last eight
-// overlapping the ones before when its length is no multiple of eight: call
-// texts are short, and this costs less than a library call.
-inline uint64_t Word(std::string_view text, size_t at) {
-  uint64_t word;
-  std::memcpy(&word, text.data() + at, sizeof word);
-  return word;
-}
-
+// Byte equality in words, as TextHash reads them.
 inline bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a.size() < 8) {
@@ -78,19 +70,7 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return Word(a, a.size() - 8) == Word(b, b.size() - 8);
 }
 
-// The slot is taken from the top bits, which every byte reaches.
-inline uint64_t TextHash(std::string_view text) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  uint64_t hash = text.size();
-  if (text.size() < 8) {
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kMultiplier;
-  } else {
-    for (size_t at = 0; at + 8 < text.size(); at += 8) hash = (hash ^ Word(text, at)) * kMultiplier;
-    hash = (hash ^ Word(text, text.size() - 8)) * kMultiplier;
-  }
-  return hash;
-}
-
+// The top bits of the hash, which every byte reaches.
 inline size_t FirstSlot(uint64_t hash) { return static_cast<size_t>(hash >> (64 - kSlotBits)); }
 
 inline size_t NextSlot(size_t slot) { return (slot + 1) & (kSlotCount - 1); }
@@ -99,7 +79,7 @@ inline uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
 // The slot holding `text`, or a free slot where the search ended.
 inline const CacheSlot& SlotOf(std::string_view text) {
-  const uint64_t hash = TextHash(text);
+  const uint64_t hash = rt::TextHash(text);
   for (size_t slot = FirstSlot(hash);; slot = NextSlot(slot)) {
     const CacheSlot& found = cache_slots[slot];
     if (found.expression == nullptr ||

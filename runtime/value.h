@@ -156,6 +156,9 @@ class Value {
   // Set(index, logical) without building a Value: a cell that holds a
   // logical already takes the new one in place, as mode flags do.
   void SetLogical(size_t index, bool logical) const;
+  // Set(index, text) without building a Value: a cell that holds a text
+  // already takes the new bytes in place, as the method object's name does.
+  void SetText(size_t index, std::string_view text) const;
   void Append(Value value) const;
   // Removes the element, closing the gap; bound error as `At`.
   void Delete(size_t index) const;
@@ -372,6 +375,23 @@ inline void Value::Set(size_t index, Value value) const {
         *own = logical;
       } else {
         cell = Value(logical);
+      }
+      (*array)->CellChanged(offset);
+      return;
+    }
+  }
+  SetOrRaise(index);
+}
+
+[[gnu::always_inline]] inline void Value::SetText(size_t index, std::string_view text) const {
+  if (const auto* array = std::get_if<ArrayRef>(&storage_)) {
+    size_t offset;
+    if (ToOffset(index, (*array)->elements.size(), &offset)) {
+      Value& cell = (*array)->elements[offset];
+      if (auto* own = std::get_if<std::string>(&cell.storage_)) {
+        own->assign(text);
+      } else {
+        cell = Value(text);
       }
       (*array)->CellChanged(offset);
       return;

@@ -157,6 +157,9 @@ TEST(Value, AWatchedArrayCountsTheChangesItsMarkNames) {
       {"set a watched cell to a logical", false, [](const Value& a) { a.SetLogical(2, true); }, 1},
       {"set another cell to a logical", false, [](const Value& a) { a.SetLogical(1, true); }, 0},
       {"set a logical past the end", false, [](const Value& a) { a.SetLogical(7, true); }, 0},
+      {"set a watched cell to a text", false, [](const Value& a) { a.SetText(2, "x"); }, 1},
+      {"set another cell to a text", false, [](const Value& a) { a.SetText(1, "x"); }, 0},
+      {"set a text past the end", false, [](const Value& a) { a.SetText(7, "x"); }, 0},
       {"replace a row", true, [](const Value& a) { a.Set(1, 9); }, 1},
       {"append a row", true, [](const Value& a) { a.Append(9); }, 0},
       {"remove a row", true, [](const Value& a) { a.Delete(1); }, 1},
@@ -202,11 +205,13 @@ TEST(Value, IndexZeroAndPastTheEndRaiseTheBoundError) {
   array.Set(3, 9);
   array.Delete(0);
   array.SetLogical(0, true);
-  ASSERT_EQ(hook.errors().size(), 5u);
+  array.SetText(3, "x");
+  ASSERT_EQ(hook.errors().size(), 6u);
   EXPECT_EQ(hook.errors()[0].sub_code.number(), kSubArrayRead);
   EXPECT_EQ(hook.errors()[0].operation.text(), "array access");
   EXPECT_EQ(hook.errors()[2].sub_code.number(), kSubArrayAssign);
   EXPECT_EQ(hook.errors()[4].sub_code.number(), kSubArrayAssign);
+  EXPECT_EQ(hook.errors()[5].sub_code.number(), kSubArrayAssign);
   EXPECT_EQ(array.Len(), 2u);
 }
 
@@ -221,6 +226,19 @@ TEST(Value, SetLogicalReplacesWhatTheCellHeld) {
     row.SetLogical(cell, false);
     EXPECT_FALSE(row.At(cell).logical()) << cell;
   }
+}
+
+// A text set over a text, a longer text, a number and an array cell takes
+// the cell's place whole; the array it replaced is left as it was.
+TEST(Value, SetTextReplacesWhatTheCellHeld) {
+  const Value inner = Value::ArrayOf({1});
+  const Value row = Value::ArrayOf({"name", std::string(40, 'n'), 3, inner});
+  for (size_t cell = 1; cell <= row.Len(); ++cell) {
+    row.SetText(cell, "OBJ_7");
+    ASSERT_TRUE(row.At(cell).is_text()) << cell;
+    EXPECT_EQ(row.At(cell).text(), "OBJ_7") << cell;
+  }
+  EXPECT_EQ(inner.Len(), 1u);
 }
 
 TEST(Value, NumbersAsIndexes) {

@@ -13,6 +13,7 @@
 #define ORBENTA_FRAMEWORK_CORE_ROWS_H_
 
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -82,6 +83,10 @@ inline void SetSwitch(const rt::Value& server, ServerSwitch cell, rt::Value valu
 // The same for a logical, set in place over a logical (Value::SetLogical).
 inline void SetLogicalSwitch(const rt::Value& server, ServerSwitch cell, bool on) {
   server.SetLogical(static_cast<size_t>(cell), on);
+}
+// The same for a text, set in place over a text (Value::SetText).
+inline void SetTextSwitch(const rt::Value& server, ServerSwitch cell, std::string_view text) {
+  server.SetText(static_cast<size_t>(cell), text);
 }
 
 // Sets switch `cell` of the active server's row (see SetSwitch).

@@ -187,9 +187,10 @@ rt::Value MissingMethod(std::string_view part) {
 [[gnu::always_inline]] inline void SetMethodObject(const rt::Value& server_row,
                                                    const rt::Value& object_name) {
   const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
-  if (!(method_object.is_text() && object_name.is_text() &&
-        SameText(method_object.text(), object_name.text()))) {
+  if (!object_name.is_text()) {
     SetSwitch(server_row, ServerSwitch::kMethodObjectName, object_name);
+  } else if (!(method_object.is_text() && SameText(method_object.text(), object_name.text()))) {
+    SetTextSwitch(server_row, ServerSwitch::kMethodObjectName, object_name.text());
   }
 }
 

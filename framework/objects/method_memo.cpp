@@ -27,9 +27,9 @@ MethodMemo::MethodMemo()
 
 void MethodMemo::Forget() {
   if (pins_ > 0) {
-    for (auto& [text, entry] : calls_) retired_.push_back(std::move(entry.call));
+    for (auto& kept : calls_.entries()) retired_.push_back(std::move(kept.value.call));
   }
-  calls_.clear();
+  calls_.Clear();
   last_ = nullptr;
 }
 
@@ -39,14 +39,14 @@ const MethodMemo::Call* MethodMemo::Find(std::string_view text, double server, M
     Forget();
     generation_ = generation;
   }
-  if (last_ == nullptr || !SameText(last_->first, text)) {
-    const auto found = calls_.find(text);
-    last_ = found == calls_.end() ? nullptr : &*found;
-  }
-  if (last_ != nullptr && last_->second.server == server) return last_->second.call.get();
+  if (last_ == nullptr || !SameText(last_->text, text)) last_ = calls_.Find(text);
+  if (last_ != nullptr && last_->value.server == server) return last_->value.call.get();
   miss->generation = generation;
-  miss->again = SameText(missed_text_, text);
-  if (!miss->again) missed_text_.assign(text);
+  miss->again = missed_once_.Find(text) != nullptr;
+  if (!miss->again) {
+    if (missed_once_.size() >= kMostKept) missed_once_.Clear();
+    missed_once_.Insert(text);
+  }
   return nullptr;
 }
 
@@ -58,10 +58,10 @@ void MethodMemo::Keep(std::string_view text, double server, Call call, size_t ob
   }
   if (calls_.size() >= kMostKept) Forget();
   tables_.Watch(0, StateVar(var::kObjects).At(object_row));
-  const auto [kept, inserted] = calls_.try_emplace(std::string(text));
-  if (!inserted && pins_ > 0) retired_.push_back(std::move(kept->second.call));
-  kept->second = Entry{server, std::make_shared<const Call>(std::move(call))};
-  last_ = &*kept;
+  auto& kept = calls_.Insert(text);
+  if (pins_ > 0 && kept.value.call != nullptr) retired_.push_back(std::move(kept.value.call));
+  kept.value = Entry{server, std::make_shared<const Call>(std::move(call))};
+  last_ = &kept;
 }
 
 }  // namespace kv

@@ -21,15 +21,12 @@
 #define ORBENTA_FRAMEWORK_OBJECTS_METHOD_MEMO_H_
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "framework/core/registry.h"
+#include "framework/core/text_map.h"
 #include "framework/core/watch_group.h"
 #include "runtime/value.h"
 
@@ -49,7 +46,7 @@ class MethodMemo {
   // after the miss is kept only if nothing changed since.
   struct Miss {
     uint64_t generation = 0;
-    bool again = false;  // the text missed twice in a row
+    bool again = false;  // the text missed before
   };
 
   // While a Pin lives, no call that the memo forgets goes before the last
@@ -74,21 +71,17 @@ class MethodMemo {
   const Call* Find(std::string_view text, double server, Miss* miss);
 
   // Remembers `call` for `text` and `server`, resolved after the Find that
-  // gave `miss`, when that Find missed the same text as the one before it
-  // and no table changed since; `object_row` is the number of the object's
-  // row.
+  // gave `miss`, when that Find missed a text that had missed before and no
+  // table changed since; `object_row` is the number of the object's row.
   void Keep(std::string_view text, double server, Call call, size_t object_row, const Miss& miss);
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
   struct Entry {
     double server;
     std::shared_ptr<const Call> call;
   };
-  static constexpr size_t kMostKept = 256;
+  // Calls kept, and texts that missed once, before either starts afresh.
+  static constexpr size_t kMostKept = 4096;
 
   // Forgets every call, keeping them in retired_ while a Pin lives.
   void Forget();
@@ -96,14 +89,14 @@ class MethodMemo {
   // The tables every call rests on.
   WatchGroup tables_;
   uint64_t generation_ = 0;  // of tables_, for the entries kept
-  // A call is kept when its text misses twice in a row, as a loop's call
-  // does: object creation runs INIT once per new object name, and keeping
-  // each would only cost.
-  std::string missed_text_;
-  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> calls_;
+  // A call is kept when its text misses a second time, as the calls of a
+  // loop do, over one object or many: object creation runs INIT once per
+  // new object name, and keeping each would only cost.
+  TextMap<bool> missed_once_;
+  TextMap<Entry> calls_;
   // The entry found or kept last, tried first: a loop calls one method
-  // again and again. Nodes stay put until they are erased.
-  const std::pair<const std::string, Entry>* last_ = nullptr;
+  // again and again. Good until the next Insert or Clear of calls_.
+  TextMap<Entry>::Entry* last_ = nullptr;
   int pins_ = 0;
   std::vector<std::shared_ptr<const Call>> retired_;  // forgotten while pinned
 };

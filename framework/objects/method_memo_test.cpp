@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/core/layout.h"
 #include "framework/core/name_match.h"
@@ -61,11 +63,11 @@ class MethodMemoTest : public ClassTest {
 // second holder of the object table, rows of every table the walk reads
 // and the slots of objects changed in place through a second holder
 // telling nothing, tables put aside while calls are made and put back, and
-// the active server switched between calls: a one-step call, made three
-// times (a call is kept when it missed twice in a row) so that the third
-// may be the remembered one, does what the same call
-// through THIS, naming the object as the method object (which is never
-// remembered), does.
+// the active server switched between calls: one-step calls of every object
+// in turn, made in three rounds (a call is kept once its text has missed
+// before) so that those of the third may be remembered, each do what the
+// same call through THIS, naming the object as the method object (which is
+// never remembered), does.
 TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
   const char* const kObjects[] = {"O1", "O2", "O3", " o1"};
   const char* const kClasses[] = {"K1", "K2", "BASE"};
@@ -290,24 +292,27 @@ TEST_F(MethodMemoTest, RememberedCallsDoWhatTheWalkDoes) {
       default:
         break;
     }
+    std::vector<std::pair<std::string, std::string>> calls;  // object and method
     for (const char* object : kObjects) {
       if (FindNamed(Var(var::kObjects), object_row::kName, rt::Value(object), kExactTrimmedUpper,
-                    Pick::kFirst, &Var(var::kActiveServer)) == 0) {
-        continue;  // the walk would end the program
+                    Pick::kFirst, &Var(var::kActiveServer)) != 0) {  // else the walk would quit
+        calls.emplace_back(object, any(kMethods));
       }
-      const std::string method = any(kMethods);
-      const std::string text = std::string(object) + "." + method;
-      // Each call begins with the object as the method object, which THIS
-      // names.
-      const auto from_object = [&](const std::string& call) {
-        ActiveServerRow().Set(server_row::kMethodObjectName, object);
-        return Outcome(call);
-      };
-      from_object(text);
-      from_object(text);
-      const std::string remembered = from_object(text);
-      const std::string walked = from_object("THIS." + method);
-      ASSERT_EQ(remembered, walked) << "step " << step << " text " << text;
+    }
+    // Each call begins with the object as the method object, which THIS
+    // names.
+    const auto from_object = [&](const std::string& object, const std::string& call) {
+      ActiveServerRow().Set(server_row::kMethodObjectName, object);
+      return Outcome(call);
+    };
+    for (int round = 1; round <= 3; ++round) {
+      for (const auto& [object, method] : calls) {
+        const std::string text = object + "." + method;
+        const std::string remembered = from_object(object, text);
+        if (round < 3) continue;
+        const std::string walked = from_object(object, "THIS." + method);
+        ASSERT_EQ(remembered, walked) << "step " << step << " text " << text;
+      }
     }
   }
 }
