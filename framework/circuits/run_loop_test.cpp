@@ -13,6 +13,7 @@
 #include "framework/core/layout.h"
 #include "framework/core/registry.h"
 #include "framework/messaging/message_poll.h"
+#include "framework/messaging/messaging_seams.h"
 #include "framework/testing/fire_script.h"
 #include "framework/testing/test_fixture.h"
 #include "platform/testing/scratch_folder.h"
@@ -472,13 +473,15 @@ TEST_F(RunLoopTest, ThePollRunsOncePerPassOnLevelTwoWithTheUsersWorkAreaNotedAnd
 
   testing::StartScript();
   OneBranch(0, "");
-  const LevelTwoPoll previous = SetLevelTwoPoll(LevelTwoPollForTest);
+  LevelTwoSeams seams = Seams().level_two;
+  seams.poll = LevelTwoPollForTest;
+  const LevelTwoSeams previous = InstallLevelTwo(seams);
   seen = PollSeen{};
   Run("KV_CVSER()");
   EXPECT_EQ(seen.polls, 0);  // level 1
   Sysmem(sysmem::kServerLevel) = 2;
   Run("KV_FIREON()");
-  SetLevelTwoPoll(previous);
+  InstallLevelTwo(previous);
 
   EXPECT_EQ(seen.polls, 2);
   EXPECT_TRUE(seen.inside);
@@ -496,10 +499,12 @@ TEST_F(RunLoopTest, ThePollRunsOncePerPassOnLevelTwoWithTheUsersWorkAreaNotedAnd
 }
 
 TEST_F(RunLoopTest, WithoutALevelTwoPollInstalledLevelTwoPollsNothing) {
-  const LevelTwoPoll previous = SetLevelTwoPoll(nullptr);
+  LevelTwoSeams seams = Seams().level_two;
+  seams.poll = nullptr;
+  const LevelTwoSeams previous = InstallLevelTwo(seams);
   Sysmem(sysmem::kServerLevel) = 2;
   EXPECT_TRUE(Run("KV_CVSER()").is_empty());
-  EXPECT_EQ(SetLevelTwoPoll(previous), nullptr);
+  EXPECT_EQ(InstallLevelTwo(previous).poll, nullptr);
   EXPECT_TRUE(hook_.errors().empty());
 }
 

@@ -20,6 +20,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/state.h"
 #include "framework/messaging/message_poll.h"
+#include "framework/messaging/messaging_seams.h"
 #include "framework/testing/fire_script.h"
 #include "framework/testing/test_fixture.h"
 #include "framework/testing/test_procedures.h"
@@ -294,11 +295,13 @@ class RunLoopWalkTest : public FrameworkTest {
     testing::StartScript();
     Define(seed);
     Sysmem(sysmem::kServerLevel) = 2;
-    const LevelTwoPoll previous = SetLevelTwoPoll(PassMark);
+    LevelTwoSeams seams = Seams().level_two;
+    seams.poll = PassMark;
+    const LevelTwoSeams previous = InstallLevelTwo(seams);
     polls = 0;
     loop_under_test = loop;
     loop();
-    SetLevelTwoPoll(previous);
+    InstallLevelTwo(previous);
     std::string result;
     for (const std::string& entry : testing::Trace()) result += entry + " ";
     for (size_t error = errors_before; error < hook_.errors().size(); ++error) {

@@ -62,13 +62,14 @@ void TraceServer(const rt::Value& row) {
 
 }  // namespace
 
+bool OnServerLevelTwo() {
+  return rt::ValuesEqual(Sysmem(sysmem::kServerLevel), kServerLevelTwo, rt::Equality::kExact);
+}
+
 rt::Value KV_NEWSERVER(const rt::Value& name, const rt::Value& type, const rt::Value& eigenvalue) {
   const rt::Value row = AppendRow(var::kServers, NewServerCells(name, type, eigenvalue));
   StateVar(var::kActiveServer) = StateVar(var::kServers).Len();
-  if (rt::ValuesEqual(Sysmem(sysmem::kServerLevel), 2, rt::Equality::kExact) &&
-      level_two_registrar != nullptr) {
-    level_two_registrar(row);
-  }
+  if (OnServerLevelTwo() && level_two_registrar != nullptr) level_two_registrar(row);
   if (TraceOn()) TraceServer(row);
   return rt::Value();
 }

@@ -14,6 +14,15 @@ namespace kv {
 // shows the new row. Returns empty.
 rt::Value KV_NEWSERVER(const rt::Value& name, const rt::Value& type, const rt::Value& eigenvalue);
 
+// Server level 2 (KV_SYSMEM cell 28), where servers exchange requests
+// through the shared tables.
+inline constexpr double kServerLevelTwo = 2;
+
+// True when cell 28 holds the number 2. A cell that a program set to a
+// value of another type (not a number, not empty) raises the argument error
+// of comparing it and counts as another level.
+bool OnServerLevelTwo();
+
 // What KV_NEWSERVER does with a new server on level 2; it gets the new row.
 // The message queue installs it; until then level 2 records nothing.
 using LevelTwoRegistrar = void (*)(const rt::Value& server_row);

@@ -1,28 +1,15 @@
 #include "framework/messaging/message_poll.h"
 
-#include "framework/core/layout.h"
-#include "framework/core/state.h"
-#include "runtime/compare.h"
+#include "framework/core/servers.h"
+#include "framework/messaging/messaging_seams.h"
 
 namespace kv {
-namespace {
-
-LevelTwoPoll level_two_poll = nullptr;
-
-}  // namespace
 
 rt::Value KV_CVSER() {
-  if (rt::ValuesEqual(Sysmem(sysmem::kServerLevel), 2, rt::Equality::kExact) &&
-      level_two_poll != nullptr) {
-    level_two_poll();
+  if (OnServerLevelTwo()) {
+    if (const MessagingStep poll = Seams().level_two.poll) poll();
   }
   return rt::Value();
-}
-
-LevelTwoPoll SetLevelTwoPoll(LevelTwoPoll poll) {
-  const LevelTwoPoll previous = level_two_poll;
-  level_two_poll = poll;
-  return previous;
 }
 
 }  // namespace kv

@@ -8,14 +8,10 @@
 namespace kv {
 
 // One poll for the active server. Does nothing unless the server level
-// (KV_SYSMEM cell 28) is 2; on level 2 it runs the installed level-2 poll,
-// and nothing while none is installed. Returns empty.
+// (KV_SYSMEM cell 28) is 2; on level 2 it runs the queue's poll seam
+// (framework/messaging/messaging_seams.h), and nothing while none is
+// installed. Returns empty.
 rt::Value KV_CVSER();
-
-// What KV_CVSER does on level 2. The message queue installs it.
-using LevelTwoPoll = void (*)();
-// Installs `poll` (nullptr: none) and returns the previous one.
-LevelTwoPoll SetLevelTwoPoll(LevelTwoPoll poll);
 
 }  // namespace kv
 

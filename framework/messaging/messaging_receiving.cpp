@@ -5,9 +5,9 @@
 #include "framework/core/layout.h"
 #include "framework/core/name_match.h"
 #include "framework/core/rows.h"
+#include "framework/core/servers.h"
 #include "framework/core/state.h"
 #include "framework/messaging/messaging_seams.h"
-#include "framework/messaging/server_level.h"
 #include "runtime/compare.h"
 
 namespace kv {
@@ -43,12 +43,12 @@ rt::Value KV_GSSTYPE() { return Sysmem(sysmem::kSourceServerType); }
 rt::Value KV_GSSEV() { return Sysmem(sysmem::kSourceServerEigenvalue); }
 
 rt::Value KV_ACCCON() {
-  Answer(true, Seams().accept);
+  Answer(true, Seams().level_two.accept);
   return rt::Value();
 }
 
 rt::Value KV_REFCON() {
-  Answer(false, Seams().refuse);
+  Answer(false, Seams().level_two.refuse);
   return rt::Value();
 }
 

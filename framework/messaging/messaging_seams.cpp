@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/messaging/server_level.h"
+#include "framework/core/servers.h"
 
 namespace kv {
 namespace {
@@ -25,7 +25,7 @@ bool RouteConnect() {
   if (!OnServerLevelTwo()) return false;
   const auto offer = Seams().level_three.connect;
   if (offer != nullptr && offer()) return true;
-  if (const MessagingStep queue = Seams().connect) queue();
+  if (const MessagingStep queue = Seams().level_two.connect) queue();
   return true;
 }
 
@@ -33,7 +33,7 @@ bool RouteVeto(const rt::Value& veto) {
   if (!OnServerLevelTwo()) return false;
   const auto offer = Seams().level_three.veto;
   if (offer != nullptr && offer(veto)) return true;
-  if (const LevelTwoSend queue = Seams().veto) queue(veto);
+  if (const LevelTwoSend queue = Seams().level_two.veto) queue(veto);
   return true;
 }
 
@@ -41,7 +41,7 @@ bool RouteData(const rt::Value& data) {
   if (!OnServerLevelTwo()) return false;
   const auto offer = Seams().level_three.data;
   if (offer != nullptr && offer(data)) return true;
-  if (const LevelTwoSend queue = Seams().data) queue(data);
+  if (const LevelTwoSend queue = Seams().level_two.data) queue(data);
   return true;
 }
 
@@ -49,25 +49,17 @@ bool RouteDisconnect() {
   if (!OnServerLevelTwo()) return false;
   const auto offer = Seams().level_three.disconnect;
   if (offer != nullptr && offer()) return true;
-  if (const MessagingStep queue = Seams().disconnect) queue();
+  if (const MessagingStep queue = Seams().level_two.disconnect) queue();
   return true;
 }
 
 const MessagingSeams& Seams() { return MutableSeams(); }
 
-MessagingStep SetLevelTwoConnect(MessagingStep seam) {
-  return Replace(&MessagingSeams::connect, seam);
-}
-LevelTwoSend SetLevelTwoVeto(LevelTwoSend seam) { return Replace(&MessagingSeams::veto, seam); }
-LevelTwoSend SetLevelTwoData(LevelTwoSend seam) { return Replace(&MessagingSeams::data, seam); }
-MessagingStep SetLevelTwoDisconnect(MessagingStep seam) {
-  return Replace(&MessagingSeams::disconnect, seam);
-}
-MessagingStep SetLevelTwoAccept(MessagingStep seam) {
-  return Replace(&MessagingSeams::accept, seam);
-}
-MessagingStep SetLevelTwoRefuse(MessagingStep seam) {
-  return Replace(&MessagingSeams::refuse, seam);
+LevelTwoSeams InstallLevelTwo(const LevelTwoSeams& seams) {
+  LevelTwoSeams previous = Replace(&MessagingSeams::level_two, seams);
+  // The one the server table calls, whoever set it there.
+  previous.registrar = SetLevelTwoRegistrar(seams.registrar);
+  return previous;
 }
 LevelThreeOffers SetLevelThreeOffers(LevelThreeOffers offers) {
   return Replace(&MessagingSeams::level_three, offers);

@@ -4,14 +4,16 @@
 // The operations sit in this folder, below the queue (messaging/queue/) and
 // the client (messaging/gateway/), which build on them, so they reach them
 // only through the seams below. Each side sets its own seams at start-up
-// (RegisterFrameworkProcedures): InstallMessageQueue the queue's,
-// InstallLevelThreeRouting the client's offers and its start. Neither reads
-// or replaces the other's, so they may be installed in either order.
+// (RegisterFrameworkProcedures): InstallMessageQueue the queue's, all in
+// one InstallLevelTwo, InstallLevelThreeRouting the client's offers and its
+// start. Neither reads or replaces the other's, so they may be installed in
+// either order.
 //
 // Not thread-safe: the framework runs on one thread.
 #ifndef ORBENTA_FRAMEWORK_MESSAGING_MESSAGING_SEAMS_H_
 #define ORBENTA_FRAMEWORK_MESSAGING_MESSAGING_SEAMS_H_
 
+#include "framework/core/servers.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -30,10 +32,15 @@ struct LevelThreeOffers {
   bool (*disconnect)() = nullptr;
 };
 
-struct MessagingSeams {
-  // The queue. KV_CCONNECT, with the sender active, after KV_SYSMEM cell 24
-  // has become the selected connection's target list and cells 25 to 27
-  // the sender's name, type and eigenvalue.
+// The queue's side of level 2, installed as one table (InstallLevelTwo).
+// A seam left nullptr does nothing.
+struct LevelTwoSeams {
+  // KV_NEWSERVER's record of a new server, given its row. The server table's
+  // own code (framework/core/servers.h) keeps and calls it.
+  LevelTwoRegistrar registrar = nullptr;
+  // KV_CCONNECT, with the sender active, after KV_SYSMEM cell 24 has become
+  // the selected connection's target list and cells 25 to 27 the sender's
+  // name, type and eigenvalue.
   MessagingStep connect = nullptr;
   // KV_CSV with the veto name as passed, with the sender active.
   LevelTwoSend veto = nullptr;
@@ -45,6 +52,14 @@ struct MessagingSeams {
   // request, with the receiver active.
   MessagingStep accept = nullptr;
   MessagingStep refuse = nullptr;
+  // KV_CVSER's poll of the queue for the active server.
+  MessagingStep poll = nullptr;
+
+  bool operator==(const LevelTwoSeams&) const = default;
+};
+
+struct MessagingSeams {
+  LevelTwoSeams level_two;
   // The level-3 client, asked with what the queue's seam would be given.
   LevelThreeOffers level_three;
   // KV_SVSL with a level of 3, in the active server, after cell 28 has
@@ -64,13 +79,12 @@ bool RouteDisconnect();
 // The seams as now set.
 const MessagingSeams& Seams();
 
-// Each setter installs its seam (nullptr: none) and returns the previous one.
-MessagingStep SetLevelTwoConnect(MessagingStep seam);
-LevelTwoSend SetLevelTwoVeto(LevelTwoSend seam);
-LevelTwoSend SetLevelTwoData(LevelTwoSend seam);
-MessagingStep SetLevelTwoDisconnect(MessagingStep seam);
-MessagingStep SetLevelTwoAccept(MessagingStep seam);
-MessagingStep SetLevelTwoRefuse(MessagingStep seam);
+// Installs every seam of the queue at once, `seams` whole, and returns the
+// table it replaced.
+LevelTwoSeams InstallLevelTwo(const LevelTwoSeams& seams);
+
+// Each setter installs the client's seams (nullptr: none) and returns the
+// previous ones.
 LevelThreeOffers SetLevelThreeOffers(LevelThreeOffers offers);
 MessagingStep SetLevelThreeStart(MessagingStep seam);
 

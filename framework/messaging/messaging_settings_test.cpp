@@ -10,6 +10,7 @@
 
 #include "framework/core/layout.h"
 #include "framework/messaging/messaging_seams.h"
+#include "framework/messaging/queue/message_queue.h"
 #include "framework/testing/messaging_fixture.h"
 #include "runtime/error.h"
 #include "runtime/variables.h"
@@ -198,12 +199,7 @@ class LevelTest : public MessagingTest {
   ~LevelTest() override { SetAll(saved_); }
 
   static void SetAll(const MessagingSeams& seams) {
-    SetLevelTwoConnect(seams.connect);
-    SetLevelTwoVeto(seams.veto);
-    SetLevelTwoData(seams.data);
-    SetLevelTwoDisconnect(seams.disconnect);
-    SetLevelTwoAccept(seams.accept);
-    SetLevelTwoRefuse(seams.refuse);
+    InstallLevelTwo(seams.level_two);
     SetLevelThreeOffers(seams.level_three);
     SetLevelThreeStart(seams.level_three_start);
   }
@@ -221,13 +217,26 @@ class LevelTest : public MessagingTest {
     Calls().push_back("offer " + what);
     return Taken();
   }
+  // The sends and answers recorded; KV_NEWSERVER's record and the poll
+  // too when `all`.
+  static LevelTwoSeams Recording(bool all) {
+    LevelTwoSeams seams{
+        .connect = [] { Record("connect " + Literal(Sysmem(sysmem::kSourceServerName))); },
+        .veto = [](const rt::Value& veto) { Record("veto " + Literal(veto)); },
+        .data = [](const rt::Value& data) { Record("data " + Literal(data)); },
+        .disconnect = [] { Record("disconnect"); },
+        .accept = [] { Record("accept"); },
+        .refuse = [] { Record("refuse"); }};
+    if (all) {
+      seams.registrar = [](const rt::Value& row) {
+        Record("register " + Literal(row.At(server_row::kName)));
+      };
+      seams.poll = [] { Record("poll"); };
+    }
+    return seams;
+  }
   static void SetAllSeams() {
-    SetLevelTwoConnect([] { Record("connect " + Literal(Sysmem(sysmem::kSourceServerName))); });
-    SetLevelTwoVeto([](const rt::Value& veto) { Record("veto " + Literal(veto)); });
-    SetLevelTwoData([](const rt::Value& data) { Record("data " + Literal(data)); });
-    SetLevelTwoDisconnect([] { Record("disconnect"); });
-    SetLevelTwoAccept([] { Record("accept"); });
-    SetLevelTwoRefuse([] { Record("refuse"); });
+    InstallLevelTwo(Recording(false));
     SetLevelThreeStart([] { Record("level 3"); });
   }
 
@@ -340,21 +349,30 @@ TEST_F(LevelTest, OnLevelTwoTheLevelThreeClientIsOfferedEachSendBeforeTheQueue) 
   EXPECT_TRUE(hook_.errors().empty());
 }
 
-TEST_F(LevelTest, EachSetterReturnsTheSeamItReplaces) {
-  const MessagingStep first = [] {};
-  EXPECT_EQ(SetLevelTwoConnect(first), nullptr);
-  EXPECT_EQ(Seams().connect, first);
-  EXPECT_EQ(SetLevelTwoConnect(nullptr), first);
-  const LevelTwoSend send = [](const rt::Value&) {};
-  EXPECT_EQ(SetLevelTwoVeto(send), nullptr);
-  EXPECT_EQ(SetLevelTwoVeto(nullptr), send);
-  EXPECT_EQ(SetLevelTwoData(send), nullptr);
-  EXPECT_EQ(SetLevelTwoData(nullptr), send);
-  for (auto setter :
-       {SetLevelTwoDisconnect, SetLevelTwoAccept, SetLevelTwoRefuse, SetLevelThreeStart}) {
-    EXPECT_EQ(setter(first), nullptr);
-    EXPECT_EQ(setter(nullptr), first);
+// The queue's seams go in as one table, which gives back the table it
+// replaced; every level-2 road, KV_NEWSERVER's record and the poll
+// included, then goes through the table installed.
+TEST_F(LevelTest, OneInstallSetsEveryLevelTwoSeamAndReturnsTheTableItReplaced) {
+  EXPECT_EQ(InstallLevelTwo(MessageQueueSeams()), LevelTwoSeams{});  // the fixture's
+  EXPECT_EQ(Seams().level_two, MessageQueueSeams());
+  const LevelTwoSeams recording = Recording(true);
+  EXPECT_EQ(InstallLevelTwo(recording), MessageQueueSeams());
+
+  Run("KV_SVSL('2')");
+  Server("S");
+  Connection("C", {"T"});
+  Server("T");
+  Activate(1);
+  Select("C");
+  for (const char* step : {"KV_CCONNECT()", "KV_CSV('RV')", "KV_CSD(5)", "KV_ACCCON()",
+                           "KV_REFCON()", "KV_CDISCONNECT()", "KV_CVSER()"}) {
+    EXPECT_EQ(Literal(Run(step)), "NIL") << step;
   }
+  EXPECT_EQ(Calls(), (Strings{"register 'S'@2,.F.", "register 'T'@2,.F.", "connect 'S'@2,.F.",
+                              "veto 'RV'@2,.F.", "data 5@2,.F.", "accept@2,.F.", "refuse@2,.F.",
+                              "disconnect@2,.F.", "poll@2,.F."}));
+  EXPECT_EQ(InstallLevelTwo({}), recording);
+  EXPECT_TRUE(hook_.errors().empty());
 }
 
 }  // namespace

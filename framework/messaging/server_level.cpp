@@ -3,15 +3,14 @@
 #include <string_view>
 
 #include "framework/core/layout.h"
+#include "framework/core/servers.h"
 #include "framework/core/state.h"
 #include "framework/messaging/messaging_seams.h"
-#include "runtime/compare.h"
 #include "runtime/error.h"
 
 namespace kv {
 namespace {
 
-constexpr double kLevelTwo = 2;
 constexpr double kLevelThree = 3;
 
 double LeadingDigits(std::string_view text) {
@@ -26,10 +25,6 @@ double LeadingDigits(std::string_view text) {
 
 }  // namespace
 
-bool OnServerLevelTwo() {
-  return rt::ValuesEqual(Sysmem(sysmem::kServerLevel), kLevelTwo, rt::Equality::kExact);
-}
-
 rt::Value KV_SVSL(const rt::Value& level) {
   rt::Value text = level;
   if (!text.is_text()) {
@@ -41,7 +36,7 @@ rt::Value KV_SVSL(const rt::Value& level) {
     Sysmem(sysmem::kServerLevel) = value;
     return rt::Value();
   }
-  Sysmem(sysmem::kServerLevel) = kLevelTwo;
+  Sysmem(sysmem::kServerLevel) = kServerLevelTwo;
   Sysmem(sysmem::kLevel3On) = true;
   if (const MessagingStep start = Seams().level_three_start) start();
   return rt::Value();

@@ -8,11 +8,6 @@
 
 namespace kv {
 
-// True when cell 28 holds the number 2. A cell that a program set to a
-// value of another type (not a number, not empty) raises the argument error
-// of comparing it and counts as another level.
-bool OnServerLevelTwo();
-
 // Cell 28 := the number the text begins with: leading blanks skipped, then
 // the decimal digits up to the first other character (no sign, no
 // fraction); 0 when there are none. A value of 3 gives level 2 with the

@@ -35,11 +35,13 @@ class Level3Test : public MessagingTest {
     std::filesystem::current_path(folder_.path());
     Records().clear();
     RecordCount() = 0;
-    SetLevelTwoConnect(QueueConnect);
-    SetLevelTwoVeto([](const rt::Value& veto) { QueueSend("2", &veto); });
-    SetLevelTwoData([](const rt::Value& data) { QueueSend("3", &data); });
-    SetLevelTwoDisconnect([] { QueueSend("4", nullptr); });
-    SetLevelTwoAccept([] { Records().push_back("accept"); });
+    LevelTwoSeams seams = MessageQueueSeams();
+    seams.connect = QueueConnect;
+    seams.veto = [](const rt::Value& veto) { QueueSend("2", &veto); };
+    seams.data = [](const rt::Value& data) { QueueSend("3", &data); };
+    seams.disconnect = [] { QueueSend("4", nullptr); };
+    seams.accept = [] { Records().push_back("accept"); };
+    InstallLevelTwo(seams);
   }
   // Puts back the queue's seams, as every program has them.
   ~Level3Test() override {

@@ -1,7 +1,5 @@
 #include "framework/messaging/queue/message_queue.h"
 
-#include "framework/core/servers.h"
-#include "framework/messaging/message_poll.h"
 #include "framework/messaging/messaging_seams.h"
 #include "framework/messaging/queue/queue_answers.h"
 #include "framework/messaging/queue/queue_poll.h"
@@ -9,15 +7,17 @@
 
 namespace kv {
 
-void InstallMessageQueue() {
-  SetLevelTwoRegistrar(RegisterServerRecord);
-  SetLevelTwoConnect(QueueConnect);
-  SetLevelTwoVeto(QueueVeto);
-  SetLevelTwoData(QueueData);
-  SetLevelTwoDisconnect(QueueDisconnect);
-  SetLevelTwoAccept(QueueAccept);
-  SetLevelTwoRefuse(QueueRefuse);
-  SetLevelTwoPoll(PollMessageQueue);
+LevelTwoSeams MessageQueueSeams() {
+  return {.registrar = RegisterServerRecord,
+          .connect = QueueConnect,
+          .veto = QueueVeto,
+          .data = QueueData,
+          .disconnect = QueueDisconnect,
+          .accept = QueueAccept,
+          .refuse = QueueRefuse,
+          .poll = PollMessageQueue};
 }
+
+void InstallMessageQueue() { InstallLevelTwo(MessageQueueSeams()); }
 
 }  // namespace kv

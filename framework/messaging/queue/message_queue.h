@@ -4,14 +4,19 @@
 #ifndef ORBENTA_FRAMEWORK_MESSAGING_QUEUE_MESSAGE_QUEUE_H_
 #define ORBENTA_FRAMEWORK_MESSAGING_QUEUE_MESSAGE_QUEUE_H_
 
+#include "framework/messaging/messaging_seams.h"
+
 namespace kv {
 
-// Sets every level-2 seam to the queue: KV_NEWSERVER's registration
+// The queue's level-2 seams: KV_NEWSERVER's registration
 // (framework/messaging/queue/queue_sends.h), the four sends, the accept and
 // the refuse (framework/messaging/queue/queue_answers.h) and the poll of
-// KV_CVSER (framework/messaging/queue/queue_poll.h). The level-3 client's
-// offers, asked before the queue, are seams of their own that this leaves as
-// they are. RegisterFrameworkProcedures calls it.
+// KV_CVSER (framework/messaging/queue/queue_poll.h).
+LevelTwoSeams MessageQueueSeams();
+
+// Installs them, in one InstallLevelTwo. The level-3 client's offers, asked
+// before the queue, are seams of their own that this leaves as they are.
+// RegisterFrameworkProcedures calls it.
 void InstallMessageQueue();
 
 }  // namespace kv
