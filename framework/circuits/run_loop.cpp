@@ -225,9 +225,14 @@ class Loop {
       const OwnerIndex::Candidate next =
           BranchesOfCircuits().Next(rows, WithServer(ids_key, *owner[0]), number);
       if (next.row != number) {
-        if (RestartTested()) return true;
-        number = next.row - 1;
-        continue;
+        if (!flags_fresh_) {
+          if (RestartRequested()) return true;
+          number = next.row - 1;
+          continue;
+        }
+        // Nothing ran: asked again, the index would give the same row.
+        number = next.row;
+        if (number > rows.Len()) return true;
       }
       const double direction = FireDirection();
       const rt::Value& row = rows.At(number);
@@ -291,9 +296,14 @@ class Loop {
       const OwnerIndex::Candidate next =
           ResistancesOfBranches().Next(rows, WithServer(ids_key, *owner[0]), number);
       if (next.row != number) {
-        if (RestartTested()) return true;
-        number = next.row - 1;
-        continue;
+        if (!flags_fresh_) {
+          if (RestartRequested()) return true;
+          number = next.row - 1;
+          continue;
+        }
+        // Nothing ran: asked again, the index would give the same row.
+        number = next.row;
+        if (number > rows.Len()) break;
       }
       const rt::Value& row = rows.At(number);
       if (!next.owned) flags_fresh_ = false;  // the test may raise errors
