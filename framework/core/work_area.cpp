@@ -17,12 +17,17 @@ void RestoreUserWorkAreaInPoll() {
   // An alias that is no longer open selects nothing, and then no record of
   // another table may be moved.
   if (!engine.SelectAlias(alias.text())) return;
-  const double record = Sysmem(sysmem::kSavedRecord).number();
-  constexpr double kPastAnyTable = 4294967296.0;  // record numbers are 32-bit
-  engine.GoTo(record >= 1 && record < kPastAnyTable ? static_cast<int64_t>(record) : 0);
+  engine.GoTo(RecordNumberOf(Sysmem(sysmem::kSavedRecord)));
 }
 
 }  // namespace internal
+
+int64_t RecordNumberOf(const rt::Value& number) {
+  const double value = number.number();
+  constexpr double kPastAnyTable = 4294967296.0;
+  if (!(value >= 1)) return 0;
+  return value < kPastAnyTable ? static_cast<int64_t>(value) : static_cast<int64_t>(kPastAnyTable);
+}
 
 UserWorkAreaDuringPoll::UserWorkAreaDuringPoll() {
   dbf::Engine& engine = dbf::DefaultEngine();

@@ -18,6 +18,13 @@ namespace kv {
 // the poll, and nothing when no open work area has that alias.
 inline void RestoreUserWorkArea();
 
+// A number from a framework cell as a record number for going to a record:
+// a fraction is cut off; anything below 1, NaN too, gives 0, and anything
+// from 2^32 on gives 2^32, past any table (record numbers are 32-bit):
+// either way the empty record past the end. A value that is not a number
+// raises the argument error.
+int64_t RecordNumberOf(const rt::Value& number);
+
 // Notes the selected work area for the time of one message poll, and at
 // the end selects it again: the noted alias's work area at its noted
 // record, or, when it held no table, the work area of that number.

@@ -6,6 +6,7 @@
 #include "framework/core/layout.h"
 #include "framework/core/rows.h"
 #include "framework/core/state.h"
+#include "framework/core/work_area.h"
 #include "framework/messaging/queue/queue_locks.h"
 #include "framework/messaging/queue/queue_records.h"
 #include "framework/messaging/queue/shared_tables.h"

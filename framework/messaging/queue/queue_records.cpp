@@ -79,11 +79,4 @@ double ConnectionIdOf(const rt::Value& field) {
   return id;
 }
 
-int64_t RecordNumberOf(const rt::Value& number) {
-  const double value = number.number();
-  constexpr double kPastAnyTable = 4294967296.0;  // record numbers are 32-bit
-  if (!(value >= 1)) return 0;
-  return value < kPastAnyTable ? static_cast<int64_t>(value) : static_cast<int64_t>(kPastAnyTable);
-}
-
 }  // namespace kv

@@ -45,11 +45,6 @@ std::string ConnectionIdText(const rt::Value& id);
 // none. A numeric field, as another program may define it, gives its number.
 double ConnectionIdOf(const rt::Value& field);
 
-// A number from a framework cell as a record number for going to a record:
-// a fraction is cut off, anything below 1 gives 0 (the empty record past
-// the end), a value that is not a number raises the argument error.
-int64_t RecordNumberOf(const rt::Value& number);
-
 }  // namespace kv
 
 #endif  // ORBENTA_FRAMEWORK_MESSAGING_QUEUE_QUEUE_RECORDS_H_
