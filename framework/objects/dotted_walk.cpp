@@ -74,6 +74,26 @@ bool SplitFirst(std::string_view dotted, std::string_view* first, std::string_vi
   return true;
 }
 
+// A dotted text as the walk reads it (DottedText), split at its first ".".
+// The parts view the text, which the split holds: it is never copied.
+struct DottedSplit {
+  DottedSplit() = default;
+  DottedSplit(const DottedSplit&) = delete;
+  DottedSplit& operator=(const DottedSplit&) = delete;
+
+  std::string dotted;
+  std::string_view first;
+  std::string_view rest;  // what follows the first "."
+  bool has_second_part = false;
+};
+
+// Splits `text` into `*split` (SplitFirst); false after DottedText's error.
+bool SplitDotted(const rt::Value& text, DottedSplit* split) {
+  if (!DottedText(text, &split->dotted)) return false;
+  split->has_second_part = SplitFirst(split->dotted, &split->first, &split->rest);
+  return true;
+}
+
 // The next part of `rest`, taken off it; `last` when no "." follows it.
 std::string_view TakePart(std::string_view* rest, bool* last) {
   const size_t dot = rest->find('.');
@@ -244,23 +264,21 @@ std::string TypeText(const rt::Value& value) {
 [[gnu::noinline]] rt::Value WalkAndCall(const rt::Value& text, const rt::Value& server,
                                         bool rememberable, const MethodMemo::Miss& miss) {
   const uint64_t errors = rt::RaisedErrorCount();
-  std::string dotted;
-  std::string_view first;
-  std::string_view rest;
-  if (!DottedText(text, &dotted)) return rt::Value();
-  const bool has_second_part = SplitFirst(dotted, &first, &rest);
-  rt::Value object_name(first);
+  DottedSplit split;
+  if (!SplitDotted(text, &split)) return rt::Value();
+  rt::Value object_name(split.first);
   bool super = false;
   bool named = true;  // the first part names the object
-  if (IsWord(first, "THISOBJ") || IsWord(first, "THIS")) {
+  if (IsWord(split.first, "THISOBJ") || IsWord(split.first, "THIS")) {
     object_name = MethodObject();
     named = false;
-  } else if (IsWord(first, "MYSUPER")) {
+  } else if (IsWord(split.first, "MYSUPER")) {
     object_name = MethodObject();
     super = true;
     named = false;
   }
-  if (!has_second_part) return rt::Value();
+  if (!split.has_second_part) return rt::Value();
+  std::string_view rest = split.rest;
   Step step;
   std::string_view part;
   const bool one_step = rest.find('.') == std::string_view::npos;
@@ -321,14 +339,12 @@ rt::Value KV_OOP2(const rt::Value& text) {
 }
 
 rt::Value KV_OOP1(const rt::Value& text, const rt::Value& value) {
-  std::string dotted;
-  std::string_view first;
-  std::string_view rest;
-  if (!DottedText(text, &dotted)) return rt::Value();
-  const bool has_second_part = SplitFirst(dotted, &first, &rest);
-  rt::Value object_name(first);
-  if (BeginsWithWord(first, "THIS", /*trim=*/true)) object_name = MethodObject();
-  if (!has_second_part) return rt::Value();
+  DottedSplit split;
+  if (!SplitDotted(text, &split)) return rt::Value();
+  rt::Value object_name(split.first);
+  if (BeginsWithWord(split.first, "THIS", /*trim=*/true)) object_name = MethodObject();
+  if (!split.has_second_part) return rt::Value();
+  std::string_view rest = split.rest;
   Step step;
   std::string_view part;
   for (bool last = false; !last;) {
