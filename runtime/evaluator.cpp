@@ -142,9 +142,17 @@ class Evaluator {
     Value*& variable = KeptVariable(name);
     if (variable == nullptr) {
       variable = FindVariable(e_.names[name]);
-      if (variable == nullptr) return Variable(e_.names[name]);  // raises
+      if (variable == nullptr) return UndefinedVariable(name);
     }
     return *variable;
+  }
+
+  // After the undefined-variable error, the hook's answer: reading goes on
+  // with it.
+  [[gnu::cold]] const Value& UndefinedVariable(uint32_t name) {
+    static Value answer;
+    answer = RaiseUndefinedVariable(e_.names[name]);
+    return answer;
   }
 
   // The value of a constant, or of a variable that exists; else nullptr.
