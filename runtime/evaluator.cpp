@@ -323,6 +323,18 @@ class Evaluator {
   return Evaluator(expression).Run();
 }
 
+// Evaluate(expression), inlined into the evaluation of a cached text too:
+// the common call text is one call, which costs little more than the call.
+[[gnu::always_inline]] inline Value EvaluateParsed(Expression& expression) {
+  if (evaluating >= kMaxEvaluationNesting) return NestedTooDeeply(expression);
+  Running running;
+  // A call with constant arguments, the most common text, needs no stack.
+  if (expression.code.size() == 1 && expression.code[0].op == Op::kCallConstant) {
+    return CallConstant(expression.calls[expression.code[0].a]);
+  }
+  return Run(expression);
+}
+
 // A text the cache does not hold: parsed now.
 [[gnu::noinline]] Value EvaluateUnseen(std::string_view text) {
   return Evaluate(*CachedExpression(text, /*may_clear=*/evaluating == 0));
@@ -339,7 +351,7 @@ Value Add(const Value& left, const Value& right) {
 }
 
 Value Evaluate(std::string_view text) {
-  if (Expression* cached = FindCachedExpression(text)) return Evaluate(*cached);
+  if (Expression* cached = FindCachedExpression(text)) return EvaluateParsed(*cached);
   return EvaluateUnseen(text);
 }
 
@@ -347,15 +359,7 @@ std::shared_ptr<Expression> Compile(std::string_view text) {
   return CachedExpression(text, /*may_clear=*/evaluating == 0);
 }
 
-Value Evaluate(Expression& expression) {
-  if (evaluating >= kMaxEvaluationNesting) return NestedTooDeeply(expression);
-  Running running;
-  // A call with constant arguments, the most common text, needs no stack.
-  if (expression.code.size() == 1 && expression.code[0].op == Op::kCallConstant) {
-    return CallConstant(expression.calls[expression.code[0].a]);
-  }
-  return Run(expression);
-}
+Value Evaluate(Expression& expression) { return EvaluateParsed(expression); }
 
 bool AtEvaluationLimit() { return evaluating >= kMaxEvaluationNesting; }
 
