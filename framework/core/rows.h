@@ -5,10 +5,10 @@
 // Framework code changes a framework table only through these, so that an
 // index over any cell sees every change. Each tells the table's watchers
 // (framework/core/table_watch.h) itself, after the change: an append as
-// NoteAppended, anything else as NoteChanged. The one exception is
-// SetSwitch: the cells of a server's row that ServerSwitch names, which no
-// index or cache reads, change without telling, as the run loop and every
-// method call set them.
+// NoteAppended, anything else as NoteChanged. The one exception is the
+// switches (SetSwitch and its kin): the cells of a server's row that
+// ServerSwitch names, which no index or cache reads, change without
+// telling, as the run loop and every method call set them.
 #ifndef ORBENTA_FRAMEWORK_CORE_ROWS_H_
 #define ORBENTA_FRAMEWORK_CORE_ROWS_H_
 
