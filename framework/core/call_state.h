@@ -22,8 +22,10 @@ struct CallState {
   rt::Value* servers = nullptr;
   rt::Value* resistances = nullptr;
 
-  // ActiveServerRow().
-  const rt::Value& ActiveServerRow() const { return ServerRowOf(*servers, *active_server); }
+  // ActiveServerRow(); inlined always, as every method call reads it twice.
+  [[gnu::always_inline]] const rt::Value& ActiveServerRow() const {
+    return ServerRowOf(*servers, *active_server);
+  }
 };
 
 namespace internal {

@@ -199,7 +199,8 @@ class LastCall {
 
   // True while `call` is what resolving its address again would give;
   // `state` is CurrentCallState().
-  bool StillResolves(const ResolvedCall& call, const CallState* state) const {
+  [[gnu::always_inline]] bool StillResolves(const ResolvedCall& call,
+                                            const CallState* state) const {
     const rt::Value& server =
         state != nullptr ? *state->active_server : StateVar(var::kActiveServer);
     if (call.watched != watch_generation_ || !server.is_number() || !call.server.is_number() ||

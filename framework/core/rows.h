@@ -80,12 +80,15 @@ enum class ServerSwitch : int {
 inline void SetSwitch(const rt::Value& server, ServerSwitch cell, rt::Value value) {
   server.Set(static_cast<size_t>(cell), std::move(value));
 }
-// The same for a logical, set in place over a logical (Value::SetLogical).
-inline void SetLogicalSwitch(const rt::Value& server, ServerSwitch cell, bool on) {
+// The same for a logical, set in place over a logical (Value::SetLogical);
+// inlined always, as every method call sets two.
+[[gnu::always_inline]] inline void SetLogicalSwitch(const rt::Value& server, ServerSwitch cell,
+                                                    bool on) {
   server.SetLogical(static_cast<size_t>(cell), on);
 }
 // The same for a text, set in place over a text (Value::SetText).
-inline void SetTextSwitch(const rt::Value& server, ServerSwitch cell, std::string_view text) {
+[[gnu::always_inline]] inline void SetTextSwitch(const rt::Value& server, ServerSwitch cell,
+                                                 std::string_view text) {
   server.SetText(static_cast<size_t>(cell), text);
 }
 

@@ -92,7 +92,9 @@ inline rt::Value& StateVar(const VarName& name) {
 
 inline rt::Value& Sysmem(int cell) { return StateVar(var::kSysmem).MutableAt(cell); }
 
-inline const rt::Value& ServerRowOf(const rt::Value& servers, const rt::Value& active) {
+// Inlined always: every call by address and method call reads it.
+[[gnu::always_inline]] inline const rt::Value& ServerRowOf(const rt::Value& servers,
+                                                           const rt::Value& active) {
   const size_t index = ToIndex(active);
   const rt::Value::ArrayData* rows = servers.ElementsIfArray();
   // Row 0 wraps past any table's end.
