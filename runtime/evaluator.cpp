@@ -329,9 +329,7 @@ class Evaluator {
   if (evaluating >= kMaxEvaluationNesting) return NestedTooDeeply(expression);
   Running running;
   // A call with constant arguments, the most common text, needs no stack.
-  if (expression.code.size() == 1 && expression.code[0].op == Op::kCallConstant) {
-    return CallConstant(expression.calls[expression.code[0].a]);
-  }
+  if (expression.only_call >= 0) return CallConstant(expression.calls[expression.only_call]);
   return Run(expression);
 }
 

@@ -82,6 +82,10 @@ struct CallSite {
 struct Expression {
   std::string text;
   bool valid = false;
+  // The call of `calls` that is the whole text, when the text is one call
+  // with constant arguments, the most common text; else -1. Beside the
+  // text, which every evaluation of a cached text has just compared.
+  int32_t only_call = -1;
   std::string problem;  // why the text is not valid
   std::vector<Instruction> code;
   uint32_t stack_size = 0;  // the most values the stack holds while it runs

@@ -21,6 +21,9 @@ class Parser {
       return;
     }
     out_->valid = true;
+    if (out_->code.size() == 1 && out_->code[0].op == Op::kCallConstant) {
+      out_->only_call = static_cast<int32_t>(out_->code[0].a);
+    }
   }
 
  private:
