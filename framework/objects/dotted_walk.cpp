@@ -206,7 +206,12 @@ rt::Value MissingMethod(std::string_view part) {
 // already.
 [[gnu::always_inline]] inline void SetMethodObject(const rt::Value& server_row,
                                                    const rt::Value& object_name) {
-  const rt::Value& method_object = server_row.At(server_row::kMethodObjectName);
+  // The cell read in place, as At would find it; At for what it refuses.
+  const rt::Value::ArrayData* cells = server_row.ElementsIfArray();
+  const rt::Value& method_object =
+      cells != nullptr && server_row::kMethodObjectName <= cells->size()
+          ? (*cells)[server_row::kMethodObjectName - 1]
+          : server_row.At(server_row::kMethodObjectName);
   if (!object_name.is_text()) {
     SetSwitch(server_row, ServerSwitch::kMethodObjectName, object_name);
   } else if (!(method_object.is_text() && SameText(method_object.text(), object_name.text()))) {
