@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/expression_cache.h"
 #include "runtime/procedures.h"
+#include "runtime/quiet_operators.h"
 #include "runtime/value_stack.h"
 #include "runtime/variables.h"
 
@@ -30,18 +31,6 @@ class Running {
 
 Value ArgumentError(const char* operation, const Value& left, const Value& right) {
   return RaiseArgumentError(operation, {left, right});
-}
-
-// The last day the calendar functions handle: 31 December 9999.
-constexpr double kLastDayNumber = 5373484;
-
-// Date plus days; the empty date stays empty, and a day outside the
-// calendar gives the empty date.
-Date AddDays(Date date, double days) {
-  if (date.empty()) return date;
-  const double day = static_cast<double>(date.day_number()) + std::trunc(days);
-  if (!(day >= 1 && day <= kLastDayNumber)) return Date();
-  return Date::FromDayNumber(static_cast<int32_t>(day));
 }
 
 // Out of line, so that the common case of Find saves no registers for it.
@@ -297,12 +286,6 @@ class Evaluator {
       default:
         return order >= 0;
     }
-  }
-
-  // Text minus text: the left's trailing blanks move to the end of the result.
-  static Value TextMinus(const std::string& a, const std::string& b) {
-    const size_t kept = a.find_last_not_of(' ') + 1;  // 0 when all blanks
-    return a.substr(0, kept) + b + std::string(a.size() - kept, ' ');
   }
 
   Expression& e_;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/compare.h"
 #include "runtime/evaluator.h"
+#include "runtime/quiet_operators.h"
 
 namespace rt {
 namespace {
@@ -12,11 +12,6 @@ namespace {
 // The most values a plain condition's stack holds; longer conditions take
 // the evaluator's way.
 constexpr uint32_t kMaxStack = 16;
-
-const Value kTrue(true);
-const Value kFalse(false);
-
-const Value* Logical(bool value) { return value ? &kTrue : &kFalse; }
 
 bool IsComparison(Op op) {
   switch (op) {
@@ -31,40 +26,6 @@ bool IsComparison(Op op) {
       return true;
     default:
       return false;
-  }
-}
-
-// The comparison as the evaluator makes it, or nullptr where the evaluator
-// raises the argument error: equality of two types neither of them empty,
-// an order of two types or of arrays or code blocks, $ of anything but two
-// texts.
-const Value* Compared(Op op, const Value& a, const Value& b) {
-  switch (op) {
-    case Op::kEqual:
-    case Op::kExactEqual:
-    case Op::kNotEqual: {
-      if (a.type() != b.type() && !a.is_empty() && !b.is_empty()) return nullptr;
-      const bool equal =
-          ValuesEqual(a, b, op == Op::kExactEqual ? Equality::kExact : Equality::kPrefix);
-      return Logical(op == Op::kNotEqual ? !equal : equal);
-    }
-    case Op::kContains:
-      if (!a.is_text() || !b.is_text()) return nullptr;
-      return Logical(b.text().find(a.text()) != std::string::npos);
-    default: {
-      int order = 0;
-      if (!OrderValues(a, b, &order)) return nullptr;
-      switch (op) {
-        case Op::kLess:
-          return Logical(order < 0);
-        case Op::kLessEqual:
-          return Logical(order <= 0);
-        case Op::kGreater:
-          return Logical(order > 0);
-        default:
-          return Logical(order >= 0);
-      }
-    }
   }
 }
 
@@ -110,7 +71,7 @@ std::optional<bool> PlainConditionHolds(const Expression& expression,
         break;
       case Op::kNot:
         if (!stack[size - 1]->is_logical()) return std::nullopt;
-        stack[size - 1] = Logical(!stack[size - 1]->logical());
+        stack[size - 1] = QuietLogical(!stack[size - 1]->logical());
         break;
       case Op::kAndLeft:
       case Op::kOrLeft: {
@@ -136,7 +97,7 @@ std::optional<bool> PlainConditionHolds(const Expression& expression,
                                 ? stack[--size]
                                 : operand(instruction.left, instruction.a);
         if (left == nullptr || right == nullptr) return std::nullopt;
-        const Value* result = Compared(instruction.op, *left, *right);
+        const Value* result = QuietComparison(instruction.op, *left, *right);
         if (result == nullptr) return std::nullopt;
         stack[size++] = result;
         break;

@@ -4,112 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "runtime/compare.h"
 #include "runtime/evaluator.h"
+#include "runtime/quiet_operators.h"
 
 namespace rt {
 namespace {
-
-const Value kTrue(true);
-const Value kFalse(false);
-
-const Value* Logical(bool value) { return value ? &kTrue : &kFalse; }
-
-// The last day the calendar functions handle: 31 December 9999.
-constexpr double kLastDayNumber = 5373484;
-
-// Date plus days as the evaluator adds them: the empty date stays empty,
-// and a day outside the calendar gives the empty date.
-Date AddDays(Date date, double days) {
-  if (date.empty()) return date;
-  const double day = static_cast<double>(date.day_number()) + std::trunc(days);
-  if (!(day >= 1 && day <= kLastDayNumber)) return Date();
-  return Date::FromDayNumber(static_cast<int32_t>(day));
-}
-
-// Text minus text: the left's trailing blanks move to the end of the result.
-std::string TextMinus(const std::string& a, const std::string& b) {
-  const size_t kept = a.find_last_not_of(' ') + 1;  // 0 when all blanks
-  return a.substr(0, kept) + b + std::string(a.size() - kept, ' ');
-}
-
-// The comparison as the evaluator makes it, or nullptr where it raises the
-// argument error: equality of two types neither of them empty, an order of
-// two types or of arrays or code blocks, $ of anything but two texts.
-const Value* Compared(Op op, const Value& a, const Value& b) {
-  switch (op) {
-    case Op::kEqual:
-    case Op::kExactEqual:
-    case Op::kNotEqual: {
-      if (a.type() != b.type() && !a.is_empty() && !b.is_empty()) return nullptr;
-      const bool equal =
-          ValuesEqual(a, b, op == Op::kExactEqual ? Equality::kExact : Equality::kPrefix);
-      return Logical(op == Op::kNotEqual ? !equal : equal);
-    }
-    case Op::kContains:
-      if (!a.is_text() || !b.is_text()) return nullptr;
-      return Logical(b.text().find(a.text()) != std::string::npos);
-    default: {
-      int order = 0;
-      if (!OrderValues(a, b, &order)) return nullptr;
-      switch (op) {
-        case Op::kLess:
-          return Logical(order < 0);
-        case Op::kLessEqual:
-          return Logical(order <= 0);
-        case Op::kGreater:
-          return Logical(order > 0);
-        default:
-          return Logical(order >= 0);
-      }
-    }
-  }
-}
-
-// An arithmetic operator as the evaluator applies it; false where it
-// raises (operands of the wrong types, a zero divisor).
-bool Arithmetic(Op op, const Value& a, const Value& b, Value* result) {
-  const bool numbers = a.is_number() && b.is_number();
-  switch (op) {
-    case Op::kAdd:
-      if (numbers)
-        *result = a.number() + b.number();
-      else if (a.is_text() && b.is_text())
-        *result = a.text() + b.text();
-      else if (a.is_date() && b.is_number())
-        *result = AddDays(a.date(), b.number());
-      else if (a.is_number() && b.is_date())
-        *result = AddDays(b.date(), a.number());
-      else
-        return false;
-      return true;
-    case Op::kSubtract:
-      if (numbers)
-        *result = a.number() - b.number();
-      else if (a.is_text() && b.is_text())
-        *result = TextMinus(a.text(), b.text());
-      else if (a.is_date() && b.is_number())
-        *result = AddDays(a.date(), -b.number());
-      else if (a.is_date() && b.is_date())
-        *result = static_cast<double>(a.date().day_number() - b.date().day_number());
-      else
-        return false;
-      return true;
-    case Op::kMultiply:
-      if (!numbers) return false;
-      *result = a.number() * b.number();
-      return true;
-    case Op::kDivide:
-    case Op::kModulus:
-      if (!numbers || b.number() == 0) return false;
-      *result = op == Op::kDivide ? a.number() / b.number() : std::fmod(a.number(), b.number());
-      return true;
-    default:  // kPower
-      if (!numbers) return false;
-      *result = std::pow(a.number(), b.number());
-      return true;
-  }
-}
 
 bool IsArithmetic(Op op) { return op >= Op::kAdd && op <= Op::kPower; }
 
@@ -137,22 +36,22 @@ bool OnNumbers(Op op, double a, double b, double* number, const Value** logical)
       return true;
     case Op::kEqual:
     case Op::kExactEqual:
-      *logical = Logical(a == b);
+      *logical = QuietLogical(a == b);
       return true;
     case Op::kNotEqual:
-      *logical = Logical(!(a == b));
+      *logical = QuietLogical(!(a == b));
       return true;
     case Op::kLess:
-      *logical = Logical(a < b);
+      *logical = QuietLogical(a < b);
       return true;
     case Op::kLessEqual:
-      *logical = Logical(!(a > b));  // NaN orders as equal
+      *logical = QuietLogical(!(a > b));  // NaN orders as equal
       return true;
     case Op::kGreater:
-      *logical = Logical(a > b);
+      *logical = QuietLogical(a > b);
       return true;
     case Op::kGreaterEqual:
-      *logical = Logical(!(a < b));
+      *logical = QuietLogical(!(a < b));
       return true;
     default:  // kContains
       return false;
@@ -238,7 +137,7 @@ std::optional<bool> PureCondition::Holds(const Value* const* operands) {
       }
       case Op::kNot:
         if (!stack_[size - 1]->is_logical()) return std::nullopt;
-        stack_[size - 1] = Logical(!stack_[size - 1]->logical());
+        stack_[size - 1] = QuietLogical(!stack_[size - 1]->logical());
         break;
       case Op::kAndLeft:
       case Op::kOrLeft: {
@@ -276,13 +175,13 @@ std::optional<bool> PureCondition::Holds(const Value* const* operands) {
             SetNumber(size++, number);
           }
         } else if (instruction.op == Op::kExactEqual && left->is_text() && right->is_text()) {
-          stack_[size++] = Logical(left->text() == right->text());
+          stack_[size++] = QuietLogical(left->text() == right->text());
         } else if (IsArithmetic(instruction.op)) {
           Value result;
-          if (!Arithmetic(instruction.op, *left, *right, &result)) return std::nullopt;
+          if (!QuietArithmetic(instruction.op, *left, *right, &result)) return std::nullopt;
           *Made(size++) = std::move(result);
         } else {
-          const Value* result = Compared(instruction.op, *left, *right);
+          const Value* result = QuietComparison(instruction.op, *left, *right);
           if (result == nullptr) return std::nullopt;
           stack_[size++] = result;
         }
