@@ -250,8 +250,6 @@ LastCall& Last() { return last_call; }
   return state;
 }
 
-// KV_CALLR of an address that is not the one remembered: out of line, so that
-// the remembered call's path stays short.
 // KV_CALLR of an address that is not the one remembered, straight from the
 // index; an address found twice in a row without an error is remembered, as
 // a loop calls the same address again and again. Out of line, so that the
