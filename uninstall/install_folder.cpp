@@ -18,31 +18,17 @@ std::string ReadReaderValue(platform::RegKey root, const char* name) {
   return text;
 }
 
-// What the reader's InstallPath under root holds, found without creating
-// its key.
-struct StoredInstallPath {
-  // The characters that RegReadString would give (0 for a value that is
-  // missing or no text).
-  size_t length = 0;
-  // A text that RegReadString cannot hold whole and reads as the empty
-  // text: more bytes than its buffer, or a full buffer with no terminator.
-  bool too_long = false;
-};
-
-StoredInstallPath LookAtInstallPath(platform::RegKey root) {
+// Reads the reader's InstallPath under root into text (kMaxPath
+// characters), as RegReadString would but without creating its key.
+RegText LookAtInstallPath(platform::RegKey root, char* text) {
   platform::Registry& registry = ActiveRegistry();
   platform::RegKey key{};
-  if (!registry.OpenKey(root, kReaderKey, platform::kKeyQueryValue, &key).ok()) return {};
-  uint32_t type = platform::kRegNone;
-  char text[kMaxPath];
-  uint32_t size = kMaxPath;
-  const platform::Status read = registry.QueryValue(key, kInstallPath, &type, text, &size);
+  if (!registry.OpenKey(root, kReaderKey, platform::kKeyQueryValue, &key).ok()) {
+    return RegText::kNone;
+  }
+  const RegText found = ReadRegistryText(registry, key, kInstallPath, text);
   platform::IgnoreFailure(registry.CloseKey(key));
-  if (type != platform::kRegSz && type != platform::kRegExpandSz) return {};
-  if (read.os_code() == platform::kOsMoreData) return {0, true};
-  if (!read.ok()) return {};
-  const size_t length = strnlen(text, size);
-  return length == kMaxPath ? StoredInstallPath{0, true} : StoredInstallPath{length, false};
+  return found;
 }
 
 std::string ReaderKeyIn(platform::RegKey root) {
@@ -55,10 +41,11 @@ std::string ReaderKeyIn(platform::RegKey root) {
 // text. Looked for before any read that creates a key, so that a refusal
 // leaves the registry as it was.
 std::string TooLongInstallPath() {
-  const StoredInstallPath machine = LookAtInstallPath(platform::kHkeyLocalMachine);
-  if (machine.too_long) return ReaderKeyIn(platform::kHkeyLocalMachine);
-  if (machine.length >= kShortestInstallFolder) return "";
-  if (LookAtInstallPath(platform::kHkeyCurrentUser).too_long) {
+  char text[kMaxPath];
+  const RegText machine = LookAtInstallPath(platform::kHkeyLocalMachine, text);
+  if (machine == RegText::kTooLong) return ReaderKeyIn(platform::kHkeyLocalMachine);
+  if (machine == RegText::kText && std::strlen(text) >= kShortestInstallFolder) return "";
+  if (LookAtInstallPath(platform::kHkeyCurrentUser, text) == RegText::kTooLong) {
     return ReaderKeyIn(platform::kHkeyCurrentUser);
   }
   return "";

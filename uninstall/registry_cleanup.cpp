@@ -31,20 +31,6 @@ void CopyFitting(const char* text, char* out) {
   out[length] = '\0';
 }
 
-// Reads the text of value `name` into out. False, with out unspecified, when
-// it is not a text, does not fit with its terminator, or is empty. The data
-// need not end with a terminator; one is added.
-bool ReadText(Registry& registry, RegKey key, const char* name, char* out) {
-  uint32_t type = platform::kRegNone;
-  uint32_t size = kMaxPath;
-  if (!registry.QueryValue(key, name, &type, out, &size).ok()) return false;
-  if (type != platform::kRegSz && type != platform::kRegExpandSz) return false;
-  std::size_t length = strnlen(out, size);
-  if (length == kMaxPath) return false;
-  out[length] = '\0';
-  return length > 0;
-}
-
 // Forms path + "\" + name in child_path (kMaxPath characters); false when
 // it does not fit.
 bool FormChildPath(const char* path, const char* name, char* child_path) {
@@ -117,6 +103,19 @@ void DeleteKeyTreeUnder(RegKey root, const char* path) {
 
 }  // namespace
 
+RegText ReadRegistryText(Registry& registry, RegKey key, const char* name, char* out) {
+  uint32_t type = platform::kRegNone;
+  uint32_t size = kMaxPath;
+  const platform::Status read = registry.QueryValue(key, name, &type, out, &size);
+  if (type != platform::kRegSz && type != platform::kRegExpandSz) return RegText::kNone;
+  if (read.os_code() == platform::kOsMoreData) return RegText::kTooLong;
+  if (!read.ok()) return RegText::kNone;
+  const std::size_t length = strnlen(out, size);
+  if (length == kMaxPath) return RegText::kTooLong;
+  out[length] = '\0';
+  return length > 0 ? RegText::kText : RegText::kNone;
+}
+
 void RegReadString(RegKey root, const char* subkey, const char* name, const char* default_text,
                    char* out) {
   Registry& registry = ActiveRegistry();
@@ -129,7 +128,7 @@ void RegReadString(RegKey root, const char* subkey, const char* name, const char
   uint32_t size = 0;
   bool found = registry.QueryValue(key, name, &type, nullptr, &size).ok() &&
                (type == platform::kRegSz || type == platform::kRegExpandSz) &&
-               ReadText(registry, key, name, out);
+               ReadRegistryText(registry, key, name, out) == RegText::kText;
   CloseOpenedKey(registry, key);
   if (!found) CopyFitting(default_text, out);
 }

@@ -8,7 +8,8 @@
 //
 // Every text read from the registry goes into a caller's buffer of kMaxPath
 // characters; a text that does not fit (more than kMaxPath - 1 characters)
-// counts as missing and is never cut.
+// is never cut: RegReadString takes it for a missing one, ReadRegistryText
+// tells it apart.
 #ifndef ORBENTA_UNINSTALL_REGISTRY_CLEANUP_H_
 #define ORBENTA_UNINSTALL_REGISTRY_CLEANUP_H_
 
@@ -22,6 +23,21 @@ inline constexpr std::size_t kMaxPath = 260;
 
 // The reader's key, under either root.
 inline constexpr char kReaderKey[] = "Software\\Pellow Software\\Pellow Reader";
+
+// What ReadRegistryText found.
+enum class RegText {
+  kText,     // a text that is not empty, now in out
+  kTooLong,  // a text that out cannot hold whole: more than kMaxPath bytes,
+             // or kMaxPath bytes without a terminator
+  kNone,     // no such value, a value that is no text, or the empty text
+};
+
+// Reads value `name` of the open key into out (kMaxPath characters) when it
+// is a REG_SZ or REG_EXPAND_SZ (taken unexpanded). The data need not end
+// with a terminator; out gets one. out is unspecified unless the answer is
+// kText.
+RegText ReadRegistryText(platform::Registry& registry, platform::RegKey key, const char* name,
+                         char* out);
 
 // Puts into out (kMaxPath characters) the text of value `name` of
 // root\subkey when it is a REG_SZ or REG_EXPAND_SZ (taken unexpanded) that is
