@@ -37,37 +37,42 @@ std::string ReaderKeyIn(platform::RegKey root) {
          kReaderKey;
 }
 
-// The key whose InstallPath is too long and would be read, or the empty
-// text. Looked for before any read that creates a key, so that a refusal
-// leaves the registry as it was.
-std::string TooLongInstallPath() {
-  char text[kMaxPath];
-  const RegText machine = LookAtInstallPath(platform::kHkeyLocalMachine, text);
-  if (machine == RegText::kTooLong) return ReaderKeyIn(platform::kHkeyLocalMachine);
-  if (machine == RegText::kText && std::strlen(text) >= kShortestInstallFolder) return "";
-  if (LookAtInstallPath(platform::kHkeyCurrentUser, text) == RegText::kTooLong) {
-    return ReaderKeyIn(platform::kHkeyCurrentUser);
+// An InstallPath of fewer characters would make the file names relative to
+// the current folder.
+bool NamesAFolder(RegText found, const char* text) {
+  return found == RegText::kText && std::strlen(text) >= kShortestInstallFolder;
+}
+
+void CreateReaderKey(platform::RegKey root) {
+  platform::Registry& registry = ActiveRegistry();
+  platform::RegKey key{};
+  if (registry.CreateKey(root, kReaderKey, platform::kKeyQueryValue, &key).ok()) {
+    platform::IgnoreFailure(registry.CloseKey(key));
   }
-  return "";
 }
 
 }  // namespace
 
 ReaderInstall ReadReaderInstall() {
   ReaderInstall reader;
-  reader.too_long_in = TooLongInstallPath();
-  if (!reader.too_long_in.empty()) return reader;
-  reader.AllUsersInstall = 1;
-  std::string folder = ReadReaderValue(platform::kHkeyLocalMachine, kInstallPath);
-  if (folder.size() < kShortestInstallFolder) {
-    folder = ReadReaderValue(platform::kHkeyCurrentUser, kInstallPath);
-    reader.AllUsersInstall = 0;
+  char folder[kMaxPath];
+  platform::RegKey root = platform::kHkeyLocalMachine;
+  RegText found = LookAtInstallPath(root, folder);
+  if (found != RegText::kTooLong && !NamesAFolder(found, folder)) {
+    root = platform::kHkeyCurrentUser;
+    found = LookAtInstallPath(root, folder);
   }
-  // A shorter text would make the file names relative to the current folder.
-  if (folder.size() >= kShortestInstallFolder) reader.install_folder = folder;
-  reader.plugin_flag = ReadReaderValue(
-      reader.AllUsersInstall == 1 ? platform::kHkeyLocalMachine : platform::kHkeyCurrentUser,
-      "isplugin");
+  // No key has been created yet: the refusal leaves the registry as it was.
+  if (found == RegText::kTooLong) {
+    reader.too_long_in = ReaderKeyIn(root);
+    return reader;
+  }
+  // The machine's key is created where it is missing even for a per-user
+  // install, as the uninstaller's reads have always left it.
+  if (root == platform::kHkeyCurrentUser) CreateReaderKey(platform::kHkeyLocalMachine);
+  reader.AllUsersInstall = root == platform::kHkeyLocalMachine ? 1 : 0;
+  if (NamesAFolder(found, folder)) reader.install_folder = folder;
+  reader.plugin_flag = ReadReaderValue(root, "isplugin");
   return reader;
 }
 

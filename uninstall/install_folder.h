@@ -26,9 +26,10 @@ struct ReaderInstall {
 
 // Reads InstallPath from the reader's key under HKEY_LOCAL_MACHINE, or under
 // HKEY_CURRENT_USER when that one is shorter than 3 characters, then
-// isplugin from the same root. Reading creates the key, empty, where it is
-// missing (the registry clean-up deletes it again), except when an
-// InstallPath that would be read is too long (too_long_in).
+// isplugin from the same root. The reader's key under HKEY_LOCAL_MACHINE,
+// and under HKEY_CURRENT_USER when that root is read, is created, empty,
+// where it is missing (the registry clean-up deletes it again), except when
+// an InstallPath that would be read is too long (too_long_in).
 ReaderInstall ReadReaderInstall();
 
 }  // namespace uninstall

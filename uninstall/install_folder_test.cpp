@@ -96,5 +96,29 @@ TEST_F(ReadReaderInstallTest, AnInstallPathTooLongToHoldStopsTheReadingInsteadOf
   }
 }
 
+TEST_F(ReadReaderInstallTest, CreatesTheMachinesKeyAndThatOfTheRootItReads) {
+  const struct {
+    const char* what;
+    std::vector<SeedValue> machine;  // none: the reader's key is missing there
+    std::vector<SeedValue> user;
+    bool user_key;
+  } cases[] = {
+      {"an install for all users", {Text("InstallPath", "/opt/P/")}, {}, false},
+      {"a per-user install", {}, {Text("InstallPath", "/home/u/P/")}, true},
+      {"absent in both roots", {}, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteTree(kHkeyLocalMachine, kReaderKey);
+    DeleteTree(kHkeyCurrentUser, kReaderKey);
+    if (!c.machine.empty()) SeedKey(kHkeyLocalMachine, kReaderKey, c.machine);
+    if (!c.user.empty()) SeedKey(kHkeyCurrentUser, kReaderKey, c.user);
+
+    ReadReaderInstall();
+    EXPECT_TRUE(KeyExists(kHkeyLocalMachine, kReaderKey));
+    EXPECT_EQ(KeyExists(kHkeyCurrentUser, kReaderKey), c.user_key);
+  }
+}
+
 }  // namespace
 }  // namespace uninstall
