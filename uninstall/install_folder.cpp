@@ -19,7 +19,7 @@ std::string ReadReaderValue(platform::RegKey root, const char* name) {
 }
 
 // Reads the reader's InstallPath under root into text (kMaxPath
-// characters), as RegReadString would but without creating its key.
+// characters) without creating its key.
 RegText LookAtInstallPath(platform::RegKey root, char* text) {
   platform::Registry& registry = ActiveRegistry();
   platform::RegKey key{};

@@ -107,6 +107,7 @@ RegText ReadRegistryText(Registry& registry, RegKey key, const char* name, char*
   uint32_t type = platform::kRegNone;
   uint32_t size = kMaxPath;
   const platform::Status read = registry.QueryValue(key, name, &type, out, &size);
+  // The type comes back with kOsMoreData too.
   if (type != platform::kRegSz && type != platform::kRegExpandSz) return RegText::kNone;
   if (read.os_code() == platform::kOsMoreData) return RegText::kTooLong;
   if (!read.ok()) return RegText::kNone;
