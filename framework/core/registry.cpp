@@ -33,42 +33,43 @@ RegistryIndex& TextIndex() {
   return index;
 }
 
+// Lets go of `parsed`, a parse of a call text that the registry held; while
+// an evaluation runs it is kept until none does: it may be the one running,
+// and once the evaluator's cache has started afresh no one else holds it.
+void LetGoOfParse(std::shared_ptr<rt::Expression> parsed) {
+  static std::vector<std::shared_ptr<rt::Expression>> kept;
+  if (!rt::EvaluationRunning()) {
+    kept.clear();
+  } else if (parsed != nullptr) {
+    kept.push_back(std::move(parsed));
+  }
+}
+
 // The parsed call text of each registry row, so that a call by address
 // evaluates without looking its text up again. An entry is parsed again
 // when its row's text is no longer the one it was parsed from, and all
-// start again when KV_ON has replaced the table. A parse let go of while an
-// evaluation runs is kept until none does: it may be the one running, and
-// once the evaluator's cache has started afresh no one else holds it.
+// start again when KV_ON has replaced the table.
 class ParsedRows {
  public:
   const std::shared_ptr<rt::Expression>& For(const rt::Value& table, size_t row,
                                              std::string_view call_text) {
     if (!table.SameReference(table_)) {
       table_ = table;
-      for (std::shared_ptr<rt::Expression>& parsed : rows_) Retire(std::move(parsed));
+      for (std::shared_ptr<rt::Expression>& parsed : rows_) LetGoOfParse(std::move(parsed));
       rows_.clear();
     }
     if (rows_.size() < row) rows_.resize(row);
     std::shared_ptr<rt::Expression>& parsed = rows_[row - 1];
     if (parsed == nullptr || !SameText(parsed->text, call_text)) {
-      Retire(std::move(parsed));
+      LetGoOfParse(std::move(parsed));
       parsed = rt::Compile(call_text);
     }
     return parsed;
   }
 
  private:
-  void Retire(std::shared_ptr<rt::Expression> parsed) {
-    if (!rt::EvaluationRunning()) {
-      retired_.clear();
-    } else if (parsed != nullptr) {
-      retired_.push_back(std::move(parsed));
-    }
-  }
-
   rt::Value table_;
   std::vector<std::shared_ptr<rt::Expression>> rows_;  // row n at n - 1
-  std::vector<std::shared_ptr<rt::Expression>> retired_;
 };
 
 ParsedRows& Parsed() {
@@ -184,8 +185,10 @@ class LastCall {
   // Resolves `address` and remembers it when that raised no error.
   const ResolvedCall& Resolve(std::string_view address) {
     // Into a call of its own, as code run by the lookup's errors may make
-    // calls too; its texts reuse the storage of the one before the last.
+    // calls too; its texts reuse the storage of the one before the last,
+    // whose parse may be running and held by nothing else.
     ResolvedCall call = std::move(spare_);
+    LetGoOfParse(std::move(call.expression));
     if (kv::Resolve(address, &call)) {
       Keep(call);
       spare_ = std::move(call_);

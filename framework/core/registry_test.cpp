@@ -226,6 +226,44 @@ TEST_F(RegistryTest, ACallTextGoesOnWhateverItsCodeDoesToTheRegistry) {
   EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
 }
 
+// Makes "B" and then "C" the call remembered, when `rotating`.
+bool rotating = false;
+
+rt::Value Rotate(rt::Args) {
+  if (rotating) {
+    for (const char* address : {"B", "B", "C", "C"}) KV_CALLR(address);
+  }
+  return "ROTATE";
+}
+
+// The call remembered for "A" is the last holder of its parse once the
+// registry has parsed another table's rows and the evaluator's cache has
+// started afresh; with its own table put back, it runs again as remembered,
+// and its code makes other calls remembered: the call text goes on (under
+// ASan, a parse let go of too early is read after its release).
+TEST_F(RegistryTest, ACallTextGoesOnWhenItsCodeMakesOtherCallsRemembered) {
+  rt::RegisterProcedure("ROTATE", Rotate);
+  KV_NEWR("ROTATE() + WIN32EVENTS()", "A");
+  KV_NEWR("OTHER()", "B");
+  KV_NEWR("R5139381072_1()", "C");
+  rotating = false;
+  KV_CALLR("A");
+  KV_CALLR("A");  // remembered
+  const rt::Value aside = Var(var::kResistances);
+  Var(var::kResistances) = rt::Value::NewArray();
+  Var(var::kResistances).Append(rt::Value::ArrayOf({1, "OTHER()", "E"}));
+  Var(var::kResistances).Append(rt::Value::ArrayOf({1, "OTHER()", "D"}));
+  KV_CALLR("D");  // once, at another row: not remembered
+  Var(var::kResistances) = aside;
+  rt::ClearExpressionCache();
+  rotating = true;
+  Calls().clear();
+  EXPECT_EQ(KV_CALLR("A").text(), "ROTATEWIN32EVENTS");
+  rotating = false;
+  EXPECT_EQ(Calls().back(), "WIN32EVENTS()@1");
+  EXPECT_TRUE(hook_.errors().empty()) << OnlyError();
+}
+
 // Hides KV_AS behind a private of its own while it calls "B".
 rt::Value CallAsServerTwo(rt::Args) {
   rt::CallLevel level("CALL_AS_SERVER_TWO");
