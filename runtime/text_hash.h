@@ -24,7 +24,7 @@ inline uint64_t Word(std::string_view text, size_t at) {
 
 }  // namespace internal
 
-inline uint64_t TextHash(std::string_view text) {
+[[gnu::always_inline]] inline uint64_t TextHash(std::string_view text) {
   constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
   uint64_t hash = text.size();
   if (text.size() < 8) {

@@ -26,6 +26,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -205,7 +206,7 @@ class Value {
   struct Array {
     explicit Array(ArrayData values) : elements(std::move(values)) {}
     // A change of the cell at `offset` (0-based).
-    void CellChanged(size_t offset) {
+    [[gnu::always_inline]] void CellChanged(size_t offset) {
       if (changes != nullptr && (cells & CellBit(offset + 1)) != 0) Counted();
     }
     // A change that may move or alter any cell.
@@ -389,7 +390,14 @@ inline void Value::Set(size_t index, Value value) const {
     if (ToOffset(index, (*array)->elements.size(), &offset)) {
       Value& cell = (*array)->elements[offset];
       if (auto* own = std::get_if<std::string>(&cell.storage_)) {
-        own->assign(text);
+        // A text no longer than the old one is copied over its bytes (it
+        // may view them), without the general replace of the library.
+        if (text.size() <= own->size()) {
+          std::memmove(own->data(), text.data(), text.size());
+          if (text.size() < own->size()) own->resize(text.size());
+        } else {
+          own->assign(text);
+        }
       } else {
         cell = Value(text);
       }

@@ -59,7 +59,7 @@ class TableWatch {
 
   // How `rows`, the array that the table now holds, differs from the one
   // given to the last Seen. Before any Seen: kOther.
-  Change Check(const rt::Value& rows) const {
+  [[gnu::always_inline]] Change Check(const rt::Value& rows) const {
     // Nothing watched anywhere has changed since the table was last found
     // as it was seen: the common case, inline.
     if (Holds(rows) && rt::WatchedChanges() == unchanged_at_) return Change::kNone;

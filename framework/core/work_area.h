@@ -61,8 +61,12 @@ void RestoreUserWorkAreaInPoll();
 // RestoreUserWorkArea with `sysmem`, KV_SYSMEM, found already. Calls by
 // address run it on every call: the test outside the poll is inline.
 [[gnu::always_inline]] inline void RestoreUserWorkArea(const rt::Value& sysmem) {
-  const rt::Value& inside_poll = sysmem.At(sysmem::kInsidePoll);
-  if (inside_poll.is_logical() && !inside_poll.logical()) return;
+  // The cell read in place; anything else, errors too, out of line.
+  const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
+  if (cells != nullptr && sysmem::kInsidePoll <= cells->size()) {
+    const rt::Value& inside_poll = (*cells)[sysmem::kInsidePoll - 1];
+    if (inside_poll.is_logical() && !inside_poll.logical()) return;
+  }
   internal::RestoreUserWorkAreaInPoll();
 }
 

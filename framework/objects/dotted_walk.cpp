@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/active_row_cache.h"
 #include "framework/core/call_state.h"
 #include "framework/core/layout.h"
 #include "framework/core/name_match.h"
@@ -202,16 +203,11 @@ rt::Value MissingMethod(std::string_view part) {
   Quit({"Error : Method " + std::string(part) + " Not Found"});
 }
 
-// Sets cell 38 of `server_row` to `object_name`, unless it holds that name
-// already.
+// Sets cell 38 of `server_row`, which holds `method_object`, to
+// `object_name`, unless it holds that name already.
 [[gnu::always_inline]] inline void SetMethodObject(const rt::Value& server_row,
+                                                   const rt::Value& method_object,
                                                    const rt::Value& object_name) {
-  // The cell read in place, as At would find it; At for what it refuses.
-  const rt::Value::ArrayData* cells = server_row.ElementsIfArray();
-  const rt::Value& method_object =
-      cells != nullptr && server_row::kMethodObjectName <= cells->size()
-          ? (*cells)[server_row::kMethodObjectName - 1]
-          : server_row.At(server_row::kMethodObjectName);
   if (!object_name.is_text()) {
     SetSwitch(server_row, ServerSwitch::kMethodObjectName, object_name);
   } else if (!(method_object.is_text() && SameText(method_object.text(), object_name.text()))) {
@@ -219,25 +215,51 @@ rt::Value MissingMethod(std::string_view part) {
   }
 }
 
-// The active server's row, through the variables found already when they
-// exist.
-[[gnu::always_inline]] inline const rt::Value& ActiveRow() {
-  const CallState* state = CurrentCallState();
-  return state != nullptr ? state->ActiveServerRow() : ActiveServerRow();
+// MarkMethod on a row without both cells: each write raises the bound error,
+// whose handler may replace the server table, so the row is a copy that
+// holds its array.
+[[gnu::noinline]] void MarkMethodOnShortRow(const rt::Value row, const rt::Value& object_name,
+                                            bool running) {
+  if (running) SetLogicalSwitch(row, ServerSwitch::kRunningAsMethod, true);
+  SetMethodObject(row, row.At(server_row::kMethodObjectName), object_name);
+  if (!running) SetLogicalSwitch(row, ServerSwitch::kRunningAsMethod, false);
+}
+
+// Cells 37 and 38 of `server_row` around a method of `object_name`: before
+// it runs (`running`), 37 true and then 38 the object's name; after, 38 the
+// name again and then 37 false.
+[[gnu::always_inline]] inline void MarkMethod(const rt::Value& server_row,
+                                              const rt::Value& object_name, bool running) {
+  static_assert(server_row::kRunningAsMethod < server_row::kMethodObjectName);
+  const rt::Value::ArrayData* cells = server_row.ElementsIfArray();
+  if (cells == nullptr || cells->size() < server_row::kMethodObjectName) [[unlikely]] {
+    MarkMethodOnShortRow(server_row, object_name, running);
+    return;
+  }
+  if (running) SetLogicalSwitch(server_row, ServerSwitch::kRunningAsMethod, true);
+  SetMethodObject(server_row, (*cells)[server_row::kMethodObjectName - 1], object_name);
+  if (!running) SetLogicalSwitch(server_row, ServerSwitch::kRunningAsMethod, false);
+}
+
+// Its watch needs no other static, so it is made before main.
+ActiveRowCache active_row;
+
+// The active server's row, through `state`, CurrentCallState(), when not
+// null.
+[[gnu::always_inline]] inline const rt::Value& ActiveRow(const CallState* state) {
+  return state != nullptr ? active_row.Row(*state) : ActiveServerRow();
 }
 
 // Runs `call`, KV_CALLR of a method's address, as a method of
-// `object_name`.
+// `object_name`; `state` is CurrentCallState().
 template <typename CallByAddress>
-rt::Value RunMethod(const rt::Value& object_name, CallByAddress&& call) {
-  const rt::Value& before = ActiveRow();
-  SetLogicalSwitch(before, ServerSwitch::kRunningAsMethod, true);
-  SetMethodObject(before, object_name);
+[[gnu::always_inline]] inline rt::Value RunMethod(const rt::Value& object_name,
+                                                  const CallState* state, CallByAddress&& call) {
+  MarkMethod(ActiveRow(state), object_name, /*running=*/true);
   rt::Value result = call();
-  // The method may have made another server active.
-  const rt::Value& after = ActiveRow();
-  SetMethodObject(after, object_name);
-  SetLogicalSwitch(after, ServerSwitch::kRunningAsMethod, false);
+  // The method may have made another server active, or changed the
+  // variables.
+  MarkMethod(ActiveRow(CurrentCallState()), object_name, /*running=*/false);
   return result;
 }
 
@@ -312,14 +334,15 @@ std::string TypeText(const rt::Value& value) {
   std::string address;
   if (!MethodAddress(part, step, super, &address)) return MissingMethod(part);
   if (!(rememberable && named && one_step && !attribute && rt::RaisedErrorCount() == errors)) {
-    return RunMethod(object_name, [&] { return CallAddress(address); });
+    return RunMethod(object_name, CurrentCallState(), [&] { return CallAddress(address); });
   }
   // Kept after the call, if the tables are still as they were; the method
   // may change the text and the active server.
   const std::string kept_text = text.text();
   const double kept_server = server.number();
   MethodMemo::Call call{object_name, {}};
-  rt::Value result = RunMethod(object_name, [&] { return CallAndResolve(address, &call.method); });
+  rt::Value result = RunMethod(object_name, CurrentCallState(),
+                               [&] { return CallAndResolve(address, &call.method); });
   Memo().Keep(kept_text, kept_server, std::move(call), step.object_row, miss);
   return result;
 }
@@ -337,7 +360,7 @@ rt::Value KV_OOP2(const rt::Value& text) {
       const MethodMemo::Pin pin(Memo());
       // The memo rests on the registry as well: what the address found is
       // what KV_CALLR would find now.
-      return RunMethod(call->object_name, [&] { return CallAsFound(call->method); });
+      return RunMethod(call->object_name, state, [&] { return CallAsFound(call->method); });
     }
   }
   return WalkAndCall(text, server, rememberable, miss);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "framework/core/layout.h"
-#include "framework/core/same_text.h"
 #include "framework/core/state.h"
 
 namespace kv {
@@ -33,13 +32,13 @@ void MethodMemo::Forget() {
   last_ = nullptr;
 }
 
-const MethodMemo::Call* MethodMemo::Find(std::string_view text, double server, Miss* miss) {
-  const uint64_t generation = tables_.Generation();
+const MethodMemo::Call* MethodMemo::FindAny(std::string_view text, double server,
+                                            uint64_t generation, Miss* miss) {
   if (generation != generation_) {
     Forget();
     generation_ = generation;
   }
-  if (last_ == nullptr || !SameText(last_->text, text)) last_ = calls_.Find(text);
+  last_ = calls_.Find(text);
   if (last_ != nullptr && last_->value.server == server) return last_->value.call.get();
   miss->generation = generation;
   miss->again = missed_once_.Find(text) != nullptr;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "framework/core/registry.h"
+#include "framework/core/same_text.h"
 #include "framework/core/text_map.h"
 #include "framework/core/watch_group.h"
 #include "runtime/value.h"
@@ -68,7 +69,15 @@ class MethodMemo {
   // the tables are as they were when it was kept; null otherwise, with
   // `miss` filled. The call stays alive while a Pin made before any other
   // call of the memo lives, whatever the memo forgets meanwhile.
-  const Call* Find(std::string_view text, double server, Miss* miss);
+  [[gnu::always_inline]] const Call* Find(std::string_view text, double server, Miss* miss) {
+    // The common case, inline: the call found last, again.
+    const uint64_t generation = tables_.Generation();
+    if (generation == generation_ && last_ != nullptr && SameText(last_->text, text) &&
+        last_->value.server == server) {
+      return last_->value.call.get();
+    }
+    return FindAny(text, server, generation, miss);
+  }
 
   // Remembers `call` for `text` and `server`, resolved after the Find that
   // gave `miss`, when that Find missed a text that had missed before and no
@@ -82,6 +91,10 @@ class MethodMemo {
   };
   // Calls kept, and texts that missed once, before either starts afresh.
   static constexpr size_t kMostKept = 4096;
+
+  // Find for any call kept, with the tables in `generation`; out of line.
+  [[gnu::noinline]] const Call* FindAny(std::string_view text, double server, uint64_t generation,
+                                        Miss* miss);
 
   // Forgets every call, keeping them in retired_ while a Pin lives.
   void Forget();

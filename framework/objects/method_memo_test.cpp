@@ -516,5 +516,72 @@ TEST_F(MethodMemoTest, AMethodThatMakesTheMemoForgetItsOwnCallFinishes) {
   forgetting = false;
 }
 
+// Between method calls the server table changes in each way code can
+// change it, telling nothing: every call, remembered or not, marks the row
+// that the active server has now, as seen from inside the method and after
+// it, and leaves the row it replaced alone.
+TEST_F(MethodMemoTest, MethodCallsMarkTheActiveServersRowAsTheTableIsNow) {
+  Define();
+  DeclareMethods("MW", "B", {{"WHERE", "NOTE(KV_SERVERS[KV_AS][37], KV_SERVERS[KV_AS][38])"}});
+  KV_NCLASS("KW", "BASE", "", "MW\\B");
+  KV_NOBJECT("OW", "K1");  // a second object, so that cell 38 changes
+  KV_NOBJECT("O", "KW");
+  const auto copy_of = [](const rt::Value& row) { return rt::Value::ArrayOf(row.Elements()); };
+  const struct {
+    const char* name;
+    void (*change)();
+  } kChanges[] = {
+      {"none", [] {}},
+      {"row replaced by a copy",
+       [] {
+         const rt::Value holder = Var(var::kServers);
+         holder.Set(1, rt::Value::ArrayOf(holder.At(1).Elements()));
+       }},
+      {"row replaced through MutableAt",
+       [] {
+         const rt::Value holder = Var(var::kServers);
+         holder.MutableAt(1) = rt::Value::ArrayOf(holder.At(1).Elements());
+       }},
+      {"table replaced by a copy of its rows",
+       [] {
+         const rt::Value& old = Var(var::kServers);
+         rt::Value rows = rt::Value::NewArray();
+         for (const rt::Value& row : old.Elements())
+           rows.Append(rt::Value::ArrayOf(row.Elements()));
+         Var(var::kServers) = rows;
+       }},
+      {"rows appended through a second holder",
+       [] {
+         const rt::Value holder = Var(var::kServers);
+         for (int n = 0; n < 40; ++n) holder.Append(rt::Value::ArrayOf(holder.At(2).Elements()));
+       }},
+      {"rows 1 and 2 swapped",
+       [] {
+         const rt::Value holder = Var(var::kServers);
+         const rt::Value first = holder.At(1);
+         holder.Set(1, holder.At(2));
+         holder.Set(2, first);
+       }},
+      {"row grown by a cell",
+       [] { Var(var::kServers).At(1).Resize(Var(var::kServers).At(1).Len() + 1); }},
+  };
+  for (const auto& change : kChanges) {
+    for (int call = 0; call < 4; ++call) {
+      const rt::Value row_before = ActiveServerRow();
+      const rt::Value cells_before = copy_of(row_before);
+      if (call == 2) change.change();
+      Outcome("OW.INITB()");
+      EXPECT_EQ(Outcome("O.WHERE()"), ".T. | .T.,'O' | .F. 'O' |")
+          << change.name << ", call " << call;
+      if (!ActiveServerRow().SameReference(row_before)) {
+        for (const int cell : {server_row::kRunningAsMethod, server_row::kMethodObjectName}) {
+          EXPECT_EQ(Literal(row_before.At(cell)), Literal(cells_before.At(cell)))
+              << change.name << ", call " << call << ", cell " << cell;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv
