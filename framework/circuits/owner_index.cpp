@@ -1,8 +1,7 @@
 #include "framework/circuits/owner_index.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <string_view>
 
 #include "runtime/compare.h"
 
@@ -44,19 +43,13 @@ std::optional<OwnerKey> WithServer(const std::optional<OwnerKey>& key, const rt:
   return with;
 }
 
-// The cells' bits mixed by multiplying: a walk looks an owner up at every
-// branch it visits, and the cells are never -0 or NaN, whose bits would
-// differ from those of an equal key.
-size_t OwnerIndex::KeyHash::operator()(const OwnerKey& key) const {
-  uint64_t hash = 0;
-  for (double cell : key.cells) {
-    hash = (hash ^ std::bit_cast<uint64_t>(cell)) * 0x9E3779B97F4A7C15u;
-    hash ^= hash >> 29;
-  }
-  return static_cast<size_t>(hash);
-}
-
 namespace {
+
+// The bytes of `key`, as the index keys it: a walk looks an owner up at
+// every branch it visits.
+std::string_view BytesOf(const OwnerKey& key) {
+  return {reinterpret_cast<const char*>(key.cells), sizeof key.cells};
+}
 
 // Cells 1 to `count`.
 rt::CellMask FirstCells(int count) {
@@ -120,7 +113,7 @@ size_t OwnerIndex::PastLastAtOrBefore(const Rows& rows, size_t from) {
 
 void OwnerIndex::CatchUp(const rt::Value& rows) {
   const auto forget = [this] {
-    by_owner_.clear();
+    by_owner_.Clear();
     unkeyed_.clear();
   };
   const auto take = [this](const rt::Value& row, size_t number) { Take(row, number); };
@@ -137,7 +130,7 @@ void OwnerIndex::Take(const rt::Value& row, size_t number) {
     if (keyed) key.cells[cell] = *value;
   }
   if (keyed) {
-    by_owner_[key].push_back(number);
+    by_owner_.Insert(BytesOf(key)).value.push_back(number);
   } else {
     unkeyed_.push_back(number);
   }
@@ -145,8 +138,8 @@ void OwnerIndex::Take(const rt::Value& row, size_t number) {
 
 const OwnerIndex::Rows* OwnerIndex::RowsOf(const OwnerKey& key) {
   if (!last_valid_ || !(last_key_ == key)) {
-    const auto found = by_owner_.find(key);
-    last_rows_ = found == by_owner_.end() ? nullptr : &found->second;
+    const auto* found = by_owner_.Find(BytesOf(key));
+    last_rows_ = found == nullptr ? nullptr : &found->value;
     last_key_ = key;
     last_valid_ = true;
   }

@@ -25,11 +25,11 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/core/layout.h"
 #include "framework/core/table_watch.h"
+#include "framework/core/text_map.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -84,9 +84,6 @@ class OwnerIndex {
   Candidate Previous(const rt::Value& rows, const std::optional<OwnerKey>& key, size_t from);
 
  private:
-  struct KeyHash {
-    size_t operator()(const OwnerKey& key) const;
-  };
   using Rows = std::vector<size_t>;  // row numbers, ascending
 
   void CatchUp(const rt::Value& rows);
@@ -102,7 +99,9 @@ class OwnerIndex {
 
   int owner_cells_;
   TableWatch watch_;
-  std::unordered_map<OwnerKey, Rows, KeyHash> by_owner_;
+  // Keyed by the key's bytes: KeyOf and Take leave no -0 or NaN in a key,
+  // so equal keys have equal bytes.
+  TextMap<Rows> by_owner_;
   Rows unkeyed_;
   // The owner looked up last and its rows: a walk asks for one owner again
   // and again. Forgotten whenever rows come in.
