@@ -94,10 +94,11 @@ OwnerIndex::Candidate OwnerIndex::Previous(const rt::Value& rows,
 
 size_t OwnerIndex::FirstAtOrAfter(const Rows& rows, size_t from) {
   size_t at = next_hint_;
-  if (!(at < rows.size() && rows[at] >= from && (at == 0 || rows[at - 1] < from))) {
+  if (!(at <= rows.size() && (at == rows.size() || rows[at] >= from) &&
+        (at == 0 || rows[at - 1] < from))) {
     at = static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), from) - rows.begin());
   }
-  next_hint_ = at + 1;
+  next_hint_ = at == rows.size() ? at : at + 1;
   return at;
 }
 
@@ -142,6 +143,10 @@ const OwnerIndex::Rows* OwnerIndex::RowsOf(const OwnerKey& key) {
     last_rows_ = found == nullptr ? nullptr : &found->value;
     last_key_ = key;
     last_valid_ = true;
+    // A walk over a new owner begins at its first row or, backwards, its
+    // last.
+    next_hint_ = 0;
+    previous_hint_ = last_rows_ == nullptr ? 0 : last_rows_->size();
   }
   return last_rows_;
 }
