@@ -38,6 +38,15 @@ inline std::string UpperCased(std::string_view text) {
   return upper;
 }
 
+// `text` with every byte A to Z made small; every other byte unchanged.
+inline std::string LowerCased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return lower;
+}
+
 // Orders `a` and `b` as their upper-cased forms compare byte by byte as
 // unsigned values, a text before any longer text it begins: negative when
 // `a` comes first, 0 when they are equal ignoring case, positive otherwise.

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "platform/text_rules.h"
 #include "runtime/compare.h"
 #include "runtime/error.h"
 
@@ -80,11 +80,7 @@ bool Upper(const Value* const* args, uint32_t count, Value* result) {
 
 bool Lower(const Value* const* args, uint32_t count, Value* result) {
   if (!OneText(args, count)) return false;
-  std::string lower = args[0]->text();
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  Put(result, std::move(lower));
+  Put(result, platform::LowerCased(args[0]->text()));
   return true;
 }
 

@@ -15,7 +15,17 @@ using namespace std::string_literals;
 using platform::kHkeyCurrentUser;
 using platform::kHkeyLocalMachine;
 
-using ReadReaderInstallTest = UninstallRegistryTest;
+class ReadReaderInstallTest : public UninstallRegistryTest {
+ protected:
+  // The reader's key in each root holding `machine` and `user`; missing in
+  // a root given none.
+  void SeedReaderKeys(const std::vector<SeedValue>& machine, const std::vector<SeedValue>& user) {
+    DeleteTree(kHkeyLocalMachine, kReaderKey);
+    DeleteTree(kHkeyCurrentUser, kReaderKey);
+    if (!machine.empty()) SeedKey(kHkeyLocalMachine, kReaderKey, machine);
+    if (!user.empty()) SeedKey(kHkeyCurrentUser, kReaderKey, user);
+  }
+};
 
 TEST_F(ReadReaderInstallTest, AnInstallPathTooLongToHoldStopsTheReadingInsteadOfReadingAsMissing) {
   const std::string fits = "/opt/" + std::string(253, 'x') + "/";  // 259 characters
@@ -79,10 +89,7 @@ TEST_F(ReadReaderInstallTest, AnInstallPathTooLongToHoldStopsTheReadingInsteadOf
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteTree(kHkeyLocalMachine, kReaderKey);
-    DeleteTree(kHkeyCurrentUser, kReaderKey);
-    if (!c.machine.empty()) SeedKey(kHkeyLocalMachine, kReaderKey, c.machine);
-    if (!c.user.empty()) SeedKey(kHkeyCurrentUser, kReaderKey, c.user);
+    SeedReaderKeys(c.machine, c.user);
 
     const ReaderInstall reader = ReadReaderInstall();
     EXPECT_EQ(reader.too_long_in, c.too_long_in);
@@ -109,10 +116,7 @@ TEST_F(ReadReaderInstallTest, CreatesTheMachinesKeyAndThatOfTheRootItReads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteTree(kHkeyLocalMachine, kReaderKey);
-    DeleteTree(kHkeyCurrentUser, kReaderKey);
-    if (!c.machine.empty()) SeedKey(kHkeyLocalMachine, kReaderKey, c.machine);
-    if (!c.user.empty()) SeedKey(kHkeyCurrentUser, kReaderKey, c.user);
+    SeedReaderKeys(c.machine, c.user);
 
     ReadReaderInstall();
     EXPECT_TRUE(KeyExists(kHkeyLocalMachine, kReaderKey));
