@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "runtime/expression.h"
+#include "runtime/same_text.h"
 #include "runtime/text_hash.h"
 
 namespace rt {
@@ -54,21 +55,6 @@ struct CacheSlot {
 };
 
 extern std::array<CacheSlot, kSlotCount> cache_slots;
-
-// Byte equality in words, as TextHash reads them.
-inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() < 8) {
-    for (size_t at = 0; at < a.size(); ++at) {
-      if (a[at] != b[at]) return false;
-    }
-    return true;
-  }
-  for (size_t at = 0; at + 8 < a.size(); at += 8) {
-    if (Word(a, at) != Word(b, at)) return false;
-  }
-  return Word(a, a.size() - 8) == Word(b, b.size() - 8);
-}
 
 // The top bits of the hash, which every byte reaches.
 inline size_t FirstSlot(uint64_t hash) { return static_cast<size_t>(hash >> (64 - kSlotBits)); }

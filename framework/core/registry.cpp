@@ -10,7 +10,6 @@
 #include "framework/core/layout.h"
 #include "framework/core/registry_index.h"
 #include "framework/core/rows.h"
-#include "framework/core/same_text.h"
 #include "framework/core/state.h"
 #include "framework/core/table_watch.h"
 #include "framework/core/trace.h"
@@ -19,6 +18,7 @@
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/evaluator.h"
+#include "runtime/same_text.h"
 
 namespace kv {
 namespace {
@@ -60,7 +60,7 @@ class ParsedRows {
     }
     if (rows_.size() < row) rows_.resize(row);
     std::shared_ptr<rt::Expression>& parsed = rows_[row - 1];
-    if (parsed == nullptr || !SameText(parsed->text, call_text)) {
+    if (parsed == nullptr || !rt::SameText(parsed->text, call_text)) {
       LetGoOfParse(std::move(parsed));
       parsed = rt::Compile(call_text);
     }
@@ -179,7 +179,7 @@ class LastCall {
   // The call remembered for `address`, or null.
   [[gnu::always_inline]] const ResolvedCall* Find(std::string_view address,
                                                   const CallState* state) {
-    return SameText(call_.address, address) && StillResolves(call_, state) ? &call_ : nullptr;
+    return rt::SameText(call_.address, address) && StillResolves(call_, state) ? &call_ : nullptr;
   }
 
   // Resolves `address` and remembers it when that raised no error.
@@ -334,7 +334,7 @@ rt::Value CallAsFound(const ResolvedCall& call) {
 
 rt::Value CallInSlot(std::string_view address, std::shared_ptr<const ResolvedCall>* slot) {
   RestoreWorkArea();
-  if (*slot != nullptr && SameText((*slot)->address, address) &&
+  if (*slot != nullptr && rt::SameText((*slot)->address, address) &&
       Last().StillResolves(**slot, CurrentCallState())) {
     const std::shared_ptr<const ResolvedCall> call = *slot;
     return RunHeld(*call);

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/same_text.h"
+#include "runtime/same_text.h"
 #include "runtime/text_hash.h"
 
 namespace kv {
@@ -38,7 +38,7 @@ class TextMap {
       const Slot& found = slots_[slot];
       if (found.entry == 0) return nullptr;
       Entry& entry = entries_[found.entry - 1];
-      if (found.hash == hash && SameText(entry.text, text)) return &entry;
+      if (found.hash == hash && rt::SameText(entry.text, text)) return &entry;
     }
   }
 

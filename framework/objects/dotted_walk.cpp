@@ -12,7 +12,6 @@
 #include "framework/core/quit.h"
 #include "framework/core/registry.h"
 #include "framework/core/rows.h"
-#include "framework/core/same_text.h"
 #include "framework/core/state.h"
 #include "framework/core/table_watch.h"
 #include "framework/objects/class_cache.h"
@@ -22,6 +21,7 @@
 #include "runtime/compare.h"
 #include "runtime/error.h"
 #include "runtime/name_map.h"
+#include "runtime/same_text.h"
 
 namespace kv {
 namespace {
@@ -210,7 +210,7 @@ rt::Value MissingMethod(std::string_view part) {
                                                    const rt::Value& object_name) {
   if (!object_name.is_text()) {
     SetSwitch(server_row, ServerSwitch::kMethodObjectName, object_name);
-  } else if (!(method_object.is_text() && SameText(method_object.text(), object_name.text()))) {
+  } else if (!(method_object.is_text() && rt::SameText(method_object.text(), object_name.text()))) {
     SetTextSwitch(server_row, ServerSwitch::kMethodObjectName, object_name.text());
   }
 }

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "framework/core/registry.h"
-#include "framework/core/same_text.h"
 #include "framework/core/text_map.h"
 #include "framework/core/watch_group.h"
+#include "runtime/same_text.h"
 #include "runtime/value.h"
 
 namespace kv {
@@ -72,7 +72,7 @@ class MethodMemo {
   [[gnu::always_inline]] const Call* Find(std::string_view text, double server, Miss* miss) {
     // The common case, inline: the call found last, again.
     const uint64_t generation = tables_.Generation();
-    if (generation == generation_ && last_ != nullptr && SameText(last_->text, text) &&
+    if (generation == generation_ && last_ != nullptr && rt::SameText(last_->text, text) &&
         last_->value.server == server) {
       return last_->value.call.get();
     }

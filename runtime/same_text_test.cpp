@@ -1,10 +1,10 @@
-#include "framework/core/same_text.h"
+#include "runtime/same_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace kv {
+namespace rt {
 namespace {
 
 // Every length up to past the inline words, and a difference at each place.
@@ -22,4 +22,4 @@ TEST(SameTextTest, TellsTextsApartByEveryByte) {
 }
 
 }  // namespace
-}  // namespace kv
+}  // namespace rt

@@ -1,15 +1,15 @@
-// Byte equality of two texts for the framework's hot paths, which compare
-// short names and addresses on every call: inline, in words, without a
+// Byte equality of two texts for the hot paths, which compare short call
+// texts, names and addresses on every call: inline, in words, without a
 // library call for the few bytes such texts hold.
-#ifndef ORBENTA_FRAMEWORK_CORE_SAME_TEXT_H_
-#define ORBENTA_FRAMEWORK_CORE_SAME_TEXT_H_
+#ifndef ORBENTA_RUNTIME_SAME_TEXT_H_
+#define ORBENTA_RUNTIME_SAME_TEXT_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-namespace kv {
+namespace rt {
 
 namespace internal {
 
@@ -47,6 +47,6 @@ inline bool SameWord(const char* a, const char* b) {
   return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
-}  // namespace kv
+}  // namespace rt
 
-#endif  // ORBENTA_FRAMEWORK_CORE_SAME_TEXT_H_
+#endif  // ORBENTA_RUNTIME_SAME_TEXT_H_
