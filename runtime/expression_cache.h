@@ -64,7 +64,7 @@ inline size_t NextSlot(size_t slot) { return (slot + 1) & (kSlotCount - 1); }
 inline uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
 // The slot holding `text`, or a free slot where the search ended.
-inline const CacheSlot& SlotOf(std::string_view text) {
+[[gnu::always_inline]] inline const CacheSlot& SlotOf(std::string_view text) {
   const uint64_t hash = rt::TextHash(text);
   for (size_t slot = FirstSlot(hash);; slot = NextSlot(slot)) {
     const CacheSlot& found = cache_slots[slot];

@@ -583,5 +583,28 @@ TEST_F(MethodMemoTest, MethodCallsMarkTheActiveServersRowAsTheTableIsNow) {
   }
 }
 
+// A server row cut short makes each switch write of a method call raise the
+// bound error; a handler that replaces the server table then leaves the
+// call nothing freed to write to (under ASan, the old row is read after its
+// release).
+TEST_F(MethodMemoTest, AHandlerReplacingTheServerTableDuringAMethodCallFreesNothingInUse) {
+  Define();
+  KV_NOBJECT("O1", "K1");
+  Var(var::kServers).At(1).Resize(server_row::kRunningAsMethod - 1);
+  int errors = 0;
+  rt::ErrorHook previous = rt::SetErrorHook([&errors](const rt::Error&) {
+    ++errors;
+    rt::Value rows = rt::Value::NewArray();
+    for (const rt::Value& row : Var(var::kServers).Elements()) {
+      rows.Append(rt::Value::ArrayOf(row.Elements()));
+    }
+    Var(var::kServers) = rows;
+    return rt::Value();
+  });
+  for (int call = 0; call < 3; ++call) KV_OOP2("O1.INITB()");
+  rt::SetErrorHook(std::move(previous));
+  EXPECT_GT(errors, 0);
+}
+
 }  // namespace
 }  // namespace kv
