@@ -20,6 +20,22 @@ void RestoreUserWorkAreaInPoll() {
   engine.GoTo(RecordNumberOf(Sysmem(sysmem::kSavedRecord)));
 }
 
+InsidePollCell inside_poll_cell;
+
+const rt::Value* InsidePollCell::FindAgain(const rt::Value& sysmem) {
+  const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
+  if (cells == nullptr || cells->size() < sysmem::kInsidePoll) {
+    unchanged_at_ = UINT64_MAX;
+    return nullptr;
+  }
+  sysmem.Watch(&changes_, /*cells=*/0, /*rows=*/true);
+  array_ = sysmem;
+  cell_ = &(*cells)[sysmem::kInsidePoll - 1];
+  unchanged_at_ = rt::WatchedChanges();
+  variables_version_ = rt::VariablesVersion();
+  return cell_;
+}
+
 }  // namespace internal
 
 int64_t RecordNumberOf(const rt::Value& number) {

@@ -8,6 +8,7 @@
 #include "framework/core/layout.h"
 #include "framework/core/state.h"
 #include "runtime/value.h"
+#include "runtime/variables.h"
 
 namespace kv {
 
@@ -56,17 +57,40 @@ namespace internal {
 // RestoreUserWorkArea when cell 42 is not the logical false.
 void RestoreUserWorkAreaInPoll();
 
+// KV_SYSMEM's cell 42, which every call by address tests, found again only
+// when something watched has changed anywhere or the variables have: the
+// array is marked (cells none), so that replacing, resizing or appending to
+// it moves rt::WatchedChanges() on, while writes to its cells do not.
+class InsidePollCell {
+ public:
+  // The cell of `sysmem`, KV_SYSMEM; null when it is no array of 42 cells.
+  [[gnu::always_inline]] const rt::Value* Find(const rt::Value& sysmem) {
+    if (rt::WatchedChanges() == unchanged_at_ && rt::VariablesVersion() == variables_version_) {
+      return cell_;
+    }
+    return FindAgain(sysmem);
+  }
+
+ private:
+  const rt::Value* FindAgain(const rt::Value& sysmem);
+
+  uint64_t changes_ = 0;  // what the mark counts
+  rt::Value array_;       // kept alive, so that the cell stays where it is
+  const rt::Value* cell_ = nullptr;
+  uint64_t unchanged_at_ = UINT64_MAX;  // nothing kept
+  uint64_t variables_version_ = UINT64_MAX;
+};
+
+extern InsidePollCell inside_poll_cell;
+
 }  // namespace internal
 
 // RestoreUserWorkArea with `sysmem`, KV_SYSMEM, found already. Calls by
 // address run it on every call: the test outside the poll is inline.
 [[gnu::always_inline]] inline void RestoreUserWorkArea(const rt::Value& sysmem) {
-  // The cell read in place; anything else, errors too, out of line.
-  const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
-  if (cells != nullptr && sysmem::kInsidePoll <= cells->size()) {
-    const rt::Value& inside_poll = (*cells)[sysmem::kInsidePoll - 1];
-    if (inside_poll.is_logical() && !inside_poll.logical()) return;
-  }
+  // Anything but the logical false, errors too, out of line.
+  const rt::Value* inside_poll = internal::inside_poll_cell.Find(sysmem);
+  if (inside_poll != nullptr && inside_poll->is_logical() && !inside_poll->logical()) return;
   internal::RestoreUserWorkAreaInPoll();
 }
 

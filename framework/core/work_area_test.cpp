@@ -73,5 +73,39 @@ TEST_F(WorkAreaTest, NothingMovesOutsideThePollOrWithoutAnOpenAlias) {
   EXPECT_TRUE(hook_.errors().empty());
 }
 
+// A call outside the poll, then KV_SYSMEM made to say the poll runs in each
+// way code can: the next call finds the user's work area.
+TEST_F(WorkAreaTest, CallsSeeThePollBegunHoweverKvSysmemChanged) {
+  const struct {
+    const char* what;
+    void (*begin_poll)();
+  } kCases[] = {
+      {"cell set", [] { Sysmem(sysmem::kInsidePoll) = true; }},
+      {"array replaced by a copy",
+       [] {
+         const rt::Value copy = rt::Value::ArrayOf(Var(var::kSysmem).Elements());
+         copy.Set(sysmem::kInsidePoll, true);
+         Var(var::kSysmem) = copy;
+       }},
+      {"array grown through a second holder",
+       [] {
+         const rt::Value holder = Var(var::kSysmem);
+         for (int n = 0; n < 100; ++n) holder.Append(0);
+         holder.Set(sysmem::kInsidePoll, true);
+       }},
+  };
+  for (const auto& c : kCases) {
+    Poll(false, "USERS", 2);
+    engine_.Select(shared_area_);
+    KV_CALLR("NOT REGISTERED");
+    EXPECT_EQ(engine_.selected(), shared_area_) << c.what;
+    c.begin_poll();
+    KV_CALLR("NOT REGISTERED");
+    EXPECT_EQ(engine_.selected(), users_area_) << c.what;
+    EXPECT_EQ(engine_.RecordNumber(), 2u) << c.what;
+  }
+  EXPECT_TRUE(hook_.errors().empty());
+}
+
 }  // namespace
 }  // namespace kv
