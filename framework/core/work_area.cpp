@@ -29,7 +29,8 @@ const rt::Value* InsidePollCell::FindAgain(const rt::Value& sysmem) {
     return nullptr;
   }
   sysmem.Watch(&changes_, /*cells=*/0, /*rows=*/true);
-  array_ = sysmem;
+  // Assigning over the marked array would move the watch count on again.
+  if (!array_.SameReference(sysmem)) array_ = sysmem;
   cell_ = &(*cells)[sysmem::kInsidePoll - 1];
   unchanged_at_ = rt::WatchedChanges();
   variables_version_ = rt::VariablesVersion();
