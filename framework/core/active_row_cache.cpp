@@ -11,7 +11,7 @@ const rt::Value& ActiveRowCache::Find(const CallState& state) {
   const size_t index = active.is_number() ? rt::ToIndex(active.number()) : 0;
   if (rows == nullptr || index - 1 >= rows->size()) {
     // The errors, whose handlers may change anything: nothing is kept.
-    unchanged_at_ = UINT64_MAX;
+    found_.Forget();
     return ServerRowOf(servers, active);
   }
   if (!watch_.Holds(servers)) watch_.Seen(servers);
@@ -19,8 +19,7 @@ const rt::Value& ActiveRowCache::Find(const CallState& state) {
   watch_.Watch(row);
   row_ = &row;
   number_ = active.number();
-  unchanged_at_ = rt::WatchedChanges();
-  variables_version_ = rt::VariablesVersion();
+  found_.Mark();
   return row;
 }
 

@@ -9,13 +9,10 @@
 #ifndef ORBENTA_FRAMEWORK_CORE_ACTIVE_ROW_CACHE_H_
 #define ORBENTA_FRAMEWORK_CORE_ACTIVE_ROW_CACHE_H_
 
-#include <cstdint>
-
 #include "framework/core/call_state.h"
 #include "framework/core/layout.h"
 #include "framework/core/table_watch.h"
 #include "runtime/value.h"
-#include "runtime/variables.h"
 
 namespace kv {
 
@@ -25,8 +22,7 @@ class ActiveRowCache {
   // CurrentCallState().
   [[gnu::always_inline]] const rt::Value& Row(const CallState& state) {
     const rt::Value& active = *state.active_server;
-    if (rt::WatchedChanges() == unchanged_at_ && rt::VariablesVersion() == variables_version_ &&
-        active.is_number() && active.number() == number_) {
+    if (found_.StillSo() && active.is_number() && active.number() == number_) {
       return *row_;
     }
     return Find(state);
@@ -38,8 +34,7 @@ class ActiveRowCache {
   TableWatch watch_{var::kServers, /*cells=*/0};
   const rt::Value* row_ = nullptr;
   double number_ = 0;
-  uint64_t unchanged_at_ = UINT64_MAX;  // nothing kept
-  uint64_t variables_version_ = UINT64_MAX;
+  FoundUnchanged found_;
 };
 
 }  // namespace kv

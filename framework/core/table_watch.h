@@ -26,6 +26,7 @@
 
 #include "framework/core/layout.h"
 #include "runtime/value.h"
+#include "runtime/variables.h"
 
 namespace kv {
 
@@ -43,6 +44,25 @@ void NoteAppended(const VarName& table);
 
 // Record that rows of `table` were removed, moved or changed in place.
 void NoteChanged(const VarName& table);
+
+// When a cache found what it keeps by its place in the arrays it marked
+// (rt::Value::Watch): the place stays good while nothing watched has changed
+// anywhere and the variables are the same.
+class FoundUnchanged {
+ public:
+  [[gnu::always_inline]] bool StillSo() const {
+    return rt::WatchedChanges() == changes_ && rt::VariablesVersion() == variables_;
+  }
+  void Mark() {
+    changes_ = rt::WatchedChanges();
+    variables_ = rt::VariablesVersion();
+  }
+  void Forget() { changes_ = UINT64_MAX; }
+
+ private:
+  uint64_t changes_ = UINT64_MAX;  // nothing found yet
+  uint64_t variables_ = UINT64_MAX;
+};
 
 // What one index or cache knows of one framework table.
 class TableWatch {

@@ -25,15 +25,14 @@ InsidePollCell inside_poll_cell;
 const rt::Value* InsidePollCell::FindAgain(const rt::Value& sysmem) {
   const rt::Value::ArrayData* cells = sysmem.ElementsIfArray();
   if (cells == nullptr || cells->size() < sysmem::kInsidePoll) {
-    unchanged_at_ = UINT64_MAX;
+    found_.Forget();
     return nullptr;
   }
   sysmem.Watch(&changes_, /*cells=*/0, /*rows=*/true);
   // Assigning over the marked array would move the watch count on again.
   if (!array_.SameReference(sysmem)) array_ = sysmem;
   cell_ = &(*cells)[sysmem::kInsidePoll - 1];
-  unchanged_at_ = rt::WatchedChanges();
-  variables_version_ = rt::VariablesVersion();
+  found_.Mark();
   return cell_;
 }
 

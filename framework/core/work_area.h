@@ -7,8 +7,8 @@
 
 #include "framework/core/layout.h"
 #include "framework/core/state.h"
+#include "framework/core/table_watch.h"
 #include "runtime/value.h"
-#include "runtime/variables.h"
 
 namespace kv {
 
@@ -65,10 +65,7 @@ class InsidePollCell {
  public:
   // The cell of `sysmem`, KV_SYSMEM; null when it is no array of 42 cells.
   [[gnu::always_inline]] const rt::Value* Find(const rt::Value& sysmem) {
-    if (rt::WatchedChanges() == unchanged_at_ && rt::VariablesVersion() == variables_version_) {
-      return cell_;
-    }
-    return FindAgain(sysmem);
+    return found_.StillSo() ? cell_ : FindAgain(sysmem);
   }
 
  private:
@@ -77,8 +74,7 @@ class InsidePollCell {
   uint64_t changes_ = 0;  // what the mark counts
   rt::Value array_;       // kept alive, so that the cell stays where it is
   const rt::Value* cell_ = nullptr;
-  uint64_t unchanged_at_ = UINT64_MAX;  // nothing kept
-  uint64_t variables_version_ = UINT64_MAX;
+  FoundUnchanged found_;
 };
 
 extern InsidePollCell inside_poll_cell;
